@@ -1,0 +1,79 @@
+#pragma once
+// The one state of a program run. Operations are free functions over it; nothing is global,
+// so two programs can live side by side in one test.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/desktop.h"
+#include "platform/dialog_window.h"
+#include "platform/serial_device.h"
+#include "platform/tick_clock.h"
+
+namespace vl {
+
+// The adapter's serial port and what the program knows about the adapter on it.
+struct AdapterPort {
+    bool serial_chosen = false;
+    std::string label;        // "COM1" .. "COM8" as shown and stored; at most 4 characters
+    std::string device_name;  // the name handed to SerialDevice::open; empty until chosen
+    bool is_open = false;
+    uint32_t modem_status = 0;
+    std::array<uint8_t, 80> receive_buffer{};
+    bool adapter_detected = false;
+    int delay_factor = 0;  // line samples per delay unit; 0 until first used (counts as 1)
+};
+
+enum class LinkMode { NoLink, UartLink, SpiLink };
+
+// Start value of the version word: no values read yet. Values count as read up to 40000.
+inline constexpr int kVersionNotRead = 50000;
+inline constexpr int kVersionInvalid = 0xFFFF;
+
+struct ControllerIdentity {
+    int version_word = kVersionNotRead;
+    uint8_t type_bits = 0;
+    uint8_t clock_mhz = 0;
+    std::string version_text;
+};
+
+// The governor word bytes that Write sends while RPM control is checked.
+struct GovernorSetting {
+    uint8_t high_byte = 0xFF;
+    uint8_t low_byte = 0xFF;
+    int check_value = 0;  // 0 or above 65000: no governor values present
+};
+
+struct MotorValues {
+    int32_t pole_count = 2;
+    float gear_ratio = 1.0f;
+};
+
+struct ProgramState {
+    ProgramState(SerialDevice& serial_device, TickClock& tick_clock, Desktop& desktop_services)
+        : serial(serial_device), clock(tick_clock), desktop(desktop_services) {}
+    ProgramState(const ProgramState&) = delete;
+    ProgramState& operator=(const ProgramState&) = delete;
+
+    SerialDevice& serial;
+    TickClock& clock;
+    Desktop& desktop;
+
+    AdapterPort port;
+    LinkMode link_mode = LinkMode::NoLink;
+    uint32_t received_value = 0;
+    std::string last_error_text;
+
+    ControllerIdentity identity;
+    GovernorSetting governor;
+    MotorValues motor;
+    uint8_t kept_lock_byte = 0;
+
+    std::string start_directory;
+    // The main window while it is open, and the window that receives StatusField output.
+    DialogWindow* main_window = nullptr;
+    DialogWindow* current_window = nullptr;
+};
+
+}  // namespace vl

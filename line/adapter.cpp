@@ -1,0 +1,83 @@
+#include "line/adapter.h"
+
+#include <string>
+
+#include "line/serial_port.h"
+#include "line/timing.h"
+
+namespace vl {
+namespace {
+
+constexpr uint32_t kDetectSettleMs = 150;
+
+bool dsr_on(ProgramState& state) {
+    read_data_in(state);
+    return (state.port.modem_status & kModemDsrOn) != 0;
+}
+
+int no_adaptor(ProgramState& state) {
+    const std::size_t at = kNoAdaptorFound.find("%s");
+    std::string message(kNoAdaptorFound.substr(0, at));
+    message += state.port.label;
+    message += kNoAdaptorFound.substr(at + 2);
+    state.last_error_text = message;
+    return 1;
+}
+
+// Clock, data and reset low for 100 ms, one positive reset pulse, then 100 ms held in reset.
+int isp_reset_pulse(ProgramState& state, uint32_t pulse_ms) {
+    if (open_adapter_port(state) != 0) {
+        return 1;
+    }
+    set_clock(state, 0);
+    set_data_out(state, 0);
+    set_reset(state, 0);
+    wait_ms(state, 100);
+    set_reset(state, 1);
+    wait_ms(state, pulse_ms);
+    set_reset(state, 0);
+    wait_ms(state, 100);
+    return 0;
+}
+
+}  // namespace
+
+int detect_adapter(ProgramState& state) {
+    if (!state.port.serial_chosen) {
+        return 0;
+    }
+    if (open_adapter_port(state) != 0) {
+        return 1;
+    }
+    state.port.adapter_detected = false;
+    set_data_out(state, 1);
+    wait_ms(state, kDetectSettleMs);
+    if (!dsr_on(state)) {
+        return no_adaptor(state);
+    }
+    set_data_out(state, 0);
+    wait_ms(state, kDetectSettleMs);
+    if (dsr_on(state)) {
+        return no_adaptor(state);
+    }
+    state.port.adapter_detected = true;
+    return 0;
+}
+
+void restart_controller(ProgramState& state) {
+    set_reset(state, 0);
+    set_data_out(state, 1);
+    set_clock(state, 0);
+    wait_ms(state, 100);
+    set_reset(state, 1);
+    wait_ms(state, 500);
+}
+
+int isp_reset_pulse_short(ProgramState& state) {
+    calibrate_delay(state);
+    return isp_reset_pulse(state, 1);
+}
+
+int isp_reset_pulse_long(ProgramState& state) { return isp_reset_pulse(state, 200); }
+
+}  // namespace vl

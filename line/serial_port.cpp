@@ -1,0 +1,124 @@
+#include "line/serial_port.h"
+
+#include <algorithm>
+#include <string>
+
+#include "resources/ids.h"
+
+namespace vl {
+namespace {
+
+int fail(ProgramState& state, std::string_view message) {
+    state.last_error_text = message;
+    return 1;
+}
+
+int fail_and_close(ProgramState& state, std::string_view message) {
+    state.serial.close();
+    return fail(state, message);
+}
+
+}  // namespace
+
+int open_adapter_port(ProgramState& state) {
+    if (state.port.is_open) {
+        return 0;
+    }
+    if (state.port.device_name.empty() || !state.serial.open(state.port.device_name)) {
+        return fail(state, kComInitError);
+    }
+    LineSettings settings;
+    if (!state.serial.get_line_settings(settings)) {
+        return fail_and_close(state, kCannotReadSettings);
+    }
+    settings.baud_rate = kOpenBaudRate;
+    settings.data_bits = 8;
+    settings.parity = Parity::None;
+    settings.stop_bits = StopBits::One;
+    if (!state.serial.set_line_settings(settings)) {
+        return fail_and_close(state, kCannotWriteSettings);
+    }
+    if (!state.serial.set_read_timeouts(kShortReadTimeouts)) {
+        return fail_and_close(state, kCannotWriteTimeouts);
+    }
+    state.port.is_open = true;
+    return 0;
+}
+
+void close_adapter_port(ProgramState& state) {
+    if (state.port.is_open) {
+        state.serial.close();
+        state.port.is_open = false;
+    }
+}
+
+void flush_receive(ProgramState& state) {
+    if (!state.port.is_open) {
+        return;
+    }
+    state.serial.set_read_timeouts(kShortReadTimeouts);
+    receive_raw(state, 20);
+    state.serial.set_read_timeouts(kFlushedReadTimeouts);
+}
+
+void send_link_byte(ProgramState& state, uint8_t byte) {
+    if (state.port.is_open) {
+        state.serial.write(&byte, 1);
+    }
+}
+
+void receive_reply(ProgramState& state, std::size_t count) {
+    auto& buffer = state.port.receive_buffer;
+    std::fill_n(buffer.begin(), 16, uint8_t{' '});
+    buffer[16] = 0;
+    receive_raw(state, count);
+}
+
+void receive_raw(ProgramState& state, std::size_t count) {
+    if (state.port.is_open) {
+        state.serial.read(state.port.receive_buffer.data(),
+                          std::min(count, state.port.receive_buffer.size()));
+    }
+}
+
+void set_data_out(ProgramState& state, int level) {
+    if (state.port.is_open) {
+        state.serial.set_dtr(level != 0);
+    }
+}
+
+void set_clock(ProgramState& state, int level) {
+    if (state.port.is_open) {
+        state.serial.set_rts(level != 0);
+    }
+}
+
+void set_reset(ProgramState& state, int level) {
+    if (state.port.is_open) {
+        state.serial.set_break(level != 0);
+    }
+}
+
+int read_data_in(ProgramState& state) {
+    // Called even while the port is closed: the sample is also the unit of the calibrated
+    // delay, and a closed device answers it without touching a line.
+    uint32_t status = 0;
+    if (state.serial.get_modem_status(status)) {
+        state.port.modem_status = status;
+    }
+    return (state.port.modem_status & kModemCtsOn) != 0 ? 1 : 0;
+}
+
+void show_status_line(ProgramState& state, std::string_view text) {
+    auto end = std::find_if(text.begin(), text.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    std::string line(text.begin(), end);
+    line.append(80, ' ');
+    DialogWindow* window = state.current_window;
+    if (window != nullptr && window->has_item(ids::kStatusField)) {
+        window->set_item_text(ids::kStatusField, line);
+        window->repaint();
+    }
+}
+
+}  // namespace vl

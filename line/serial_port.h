@@ -1,0 +1,45 @@
+#pragma once
+// The adapter's serial port: open and configure it, byte I/O of the UART protocol, and the
+// four line operations (the PinDriver) on which the bit-banged transfer is built.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/program_state.h"
+
+namespace vl {
+
+// Messages of the port operations.
+inline constexpr std::string_view kComInitError = "COM-Init-Error!";
+inline constexpr std::string_view kCannotReadSettings = "Kann COM-Port Einstellung nicht lesen.";
+inline constexpr std::string_view kCannotWriteSettings = "Kann COM-Port Einstellung nicht schreiben.";
+inline constexpr std::string_view kCannotWriteTimeouts = "Kann TIMEOUTS nicht schreiben.";
+
+inline constexpr uint32_t kOpenBaudRate = 1200;
+inline constexpr ReadTimeouts kShortReadTimeouts{3, 0, 5};
+inline constexpr ReadTimeouts kFlushedReadTimeouts{3, 0, 100};
+
+// 0 = open and configured (or already open); 1 = failure with the reason in last_error_text.
+int open_adapter_port(ProgramState& state);
+void close_adapter_port(ProgramState& state);
+
+// Discards pending input and leaves the read total time-out at 100 ms.
+void flush_receive(ProgramState& state);
+void send_link_byte(ProgramState& state, uint8_t byte);
+// Blank-fills the start of the receive buffer, then reads up to count bytes into it.
+void receive_reply(ProgramState& state, std::size_t count);
+// Reads up to count bytes into the receive buffer as it stands (no blank fill).
+void receive_raw(ProgramState& state, std::size_t count);
+
+// The PinDriver. Levels are 0 or 1; set_reset(1) lets the controller run.
+void set_data_out(ProgramState& state, int level);
+void set_clock(ProgramState& state, int level);
+void set_reset(ProgramState& state, int level);
+int read_data_in(ProgramState& state);
+
+// Shows a progress text in the current window's StatusField: cut at the first control
+// character, padded with 80 blanks, painted at once.
+void show_status_line(ProgramState& state, std::string_view text);
+
+}  // namespace vl

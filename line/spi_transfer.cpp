@@ -1,0 +1,46 @@
+#include "line/spi_transfer.h"
+
+#include "line/serial_port.h"
+#include "line/timing.h"
+
+namespace vl {
+
+// One bit: data set-up 1 unit, clock high 2 units around the sample (3 with the adapter's
+// extra data-high step), clock low 1 unit.
+void spi_transfer_bit(ProgramState& state, int bit) {
+    set_data_out(state, bit != 0 ? 1 : 0);
+    delay_units(state, 1);
+    set_clock(state, 1);
+    delay_units(state, 1);
+    if (state.port.adapter_detected) {
+        // The adapter's data line is raised before every sample, whatever bit is sent.
+        set_data_out(state, 1);
+        delay_units(state, 1);
+    }
+    state.received_value <<= 1;
+    if (read_data_in(state) == 1) {
+        state.received_value += 1;
+    }
+    delay_units(state, 1);
+    set_clock(state, 0);
+    delay_units(state, 1);
+}
+
+uint8_t spi_transfer_byte(ProgramState& state, uint32_t value) {
+    state.received_value = 0;
+    delay_units(state, 2);
+    for (int bit = 7; bit >= 0; --bit) {
+        spi_transfer_bit(state, static_cast<int>((value >> bit) & 1U));
+    }
+    state.received_value &= 0xFFU;
+    return static_cast<uint8_t>(state.received_value);
+}
+
+uint16_t spi_transfer_word(ProgramState& state, uint32_t value) {
+    for (int bit = 15; bit >= 0; --bit) {
+        spi_transfer_bit(state, static_cast<int>((value >> bit) & 1U));
+    }
+    return static_cast<uint16_t>(state.received_value & 0xFFFFU);
+}
+
+}  // namespace vl

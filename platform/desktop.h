@@ -1,0 +1,46 @@
+#pragma once
+// The desktop services the program calls on: message boxes, the beep, modal dialogs, the file
+// chooser, the browser, event dispatch and the facts about the platform it runs on.
+
+#include <optional>
+#include <string>
+
+namespace vl {
+
+class DialogWindow;
+class DialogHandler;
+
+enum class MessageButtons { Ok, OkCancel };
+enum class MessageResult { Ok, Cancel };
+
+struct FileChoice {
+    std::string title;           // caption of the chooser
+    std::string filter_label;    // what the filter entry shows, "*.upd"
+    std::string filter_pattern;  // the pattern it applies, "*.upd"
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // A modal message box; owner nullptr means a box of its own, owned by no window.
+    virtual MessageResult message_box(DialogWindow* owner, const std::string& text,
+                                      const std::string& caption, MessageButtons buttons) = 0;
+    // The default ("OK") system beep.
+    virtual void beep() = 0;
+    // Builds dialog template dialog_id, runs it modally over owner (nullptr: no owner) with
+    // handler, and returns the result given to DialogWindow::end_dialog.
+    virtual int run_dialog(int dialog_id, DialogWindow* owner, DialogHandler& handler) = 0;
+    // The open-file chooser; the full path of the chosen file, or nothing when cancelled.
+    virtual std::optional<std::string> choose_file(DialogWindow* owner,
+                                                   const FileChoice& choice) = 0;
+    // Opens an address with the desktop's default handler; failures are not reported.
+    virtual void open_url(const std::string& url) = 0;
+    // Handles every window event that is pending, then returns.
+    virtual void dispatch_pending_events() = 0;
+
+    // True when the platform offers the old parallel-port access (never on Linux).
+    virtual bool parallel_port_usable() const = 0;
+};
+
+}  // namespace vl

@@ -1,0 +1,54 @@
+#pragma once
+// A dialog as the command handlers see it: items addressed by their resource numbers, the
+// menu of the window, repaint and end. Handlers never see a widget; the Qt windows (gui/) and
+// the in-memory form (headless/) implement this from the same templates (resources/).
+
+#include <string>
+#include <string_view>
+
+namespace vl {
+
+class DialogWindow {
+public:
+    virtual ~DialogWindow() = default;
+
+    // The resource number of the template this window was built from (1227 for the main window).
+    virtual int dialog_id() const = 0;
+    virtual bool has_item(int id) const = 0;
+
+    // Items of an unknown number are ignored by the setters and read as empty / false.
+    virtual std::string item_text(int id) const = 0;
+    virtual void set_item_text(int id, std::string_view text) = 0;
+    virtual bool is_checked(int id) const = 0;
+    virtual void set_checked(int id, bool checked) = 0;
+    virtual bool is_enabled(int id) const = 0;
+    virtual void set_enabled(int id, bool enabled) = 0;
+
+    // Lists (combo boxes): entries in order, selection by position, -1 for none.
+    virtual void add_list_entry(int id, std::string_view entry) = 0;
+    virtual int list_entry_count(int id) const = 0;
+    virtual int list_selection(int id) const = 0;
+    virtual void set_list_selection(int id, int index) = 0;
+
+    // The window's menu, by command number.
+    virtual bool is_menu_checked(int command) const = 0;
+    virtual void set_menu_checked(int command, bool checked) = 0;
+    virtual bool is_menu_greyed(int command) const = 0;
+    virtual void set_menu_greyed(int command, bool greyed) = 0;
+
+    // Paints the window's current state at once, also while a command blocks the window.
+    virtual void repaint() = 0;
+    // Ends the modal run of this dialog; Desktop::run_dialog returns the result.
+    virtual void end_dialog(int result) = 0;
+};
+
+// What a dialog does: its start-up and its commands (buttons, check boxes, radio buttons and
+// menu items, by resource number; 1 and 2 for Enter and Escape / the close box).
+class DialogHandler {
+public:
+    virtual ~DialogHandler() = default;
+    virtual void on_init(DialogWindow& window) = 0;
+    virtual void on_command(DialogWindow& window, int command) = 0;
+};
+
+}  // namespace vl

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs the Debian 12 packages the build, the tests and the program need, when missing.
+set -eu
+
+packages="build-essential cmake make pkg-config googletest libgtest-dev libgmock-dev \
+libbenchmark-dev qt6-base-dev libgl1-mesa-dev xvfb xauth"
+
+missing=""
+for p in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=""
+elif command -v sudo >/dev/null 2>&1; then
+    sudo="sudo"
+else
+    echo "Missing packages:$missing; run this as root or install sudo." >&2
+    exit 1
+fi
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
