@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "resources/ids.h"
+#include "line/status_field.h"
 
 namespace vl {
 namespace {
@@ -114,11 +114,8 @@ void show_status_line(ProgramState& state, std::string_view text) {
                             [](char c) { return static_cast<unsigned char>(c) < 0x20; });
     std::string line(text.begin(), end);
     line.append(80, ' ');
-    DialogWindow* window = state.current_window;
-    if (window != nullptr && window->has_item(ids::kStatusField)) {
-        window->set_item_text(ids::kStatusField, line);
-        window->repaint();
-    }
+    set_status_text(state, line);
+    repaint_current_window(state);
 }
 
 }  // namespace vl

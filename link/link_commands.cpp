@@ -1,0 +1,130 @@
+#include "link/link_commands.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "line/serial_port.h"
+#include "line/spi_transfer.h"
+#include "line/timing.h"
+
+namespace vl {
+namespace {
+
+// Pauses of the SPI forms: the firmware's only pacing.
+constexpr uint32_t kSpiByteGapMs = 5;
+constexpr uint32_t kSpiWriteSettleMs = 20;
+constexpr uint32_t kSpiProgramMs = 40;
+constexpr int kSpiPageGapUnits = 4;
+
+bool uart(const ProgramState& state) { return state.link_mode == LinkMode::UartLink; }
+
+void send_bytes(ProgramState& state, std::initializer_list<uint8_t> bytes) {
+    for (uint8_t byte : bytes) {
+        send_link_byte(state, byte);
+    }
+}
+
+// Sends the bytes of a UART command back to back, then reads its reply.
+void uart_command(ProgramState& state, std::initializer_list<uint8_t> bytes,
+                  std::size_t reply_length) {
+    send_bytes(state, bytes);
+    receive_reply(state, reply_length);
+}
+
+// The reply byte that carries a command's result, also left in received_value.
+uint8_t uart_result(ProgramState& state, std::size_t index) {
+    state.received_value = state.port.receive_buffer[index];
+    return state.port.receive_buffer[index];
+}
+
+uint8_t low_byte(uint32_t value) { return static_cast<uint8_t>(value & 0xFFU); }
+
+}  // namespace
+
+uint8_t read_param_byte(ProgramState& state, uint8_t address) {
+    if (uart(state)) {
+        uart_command(state, {kCommandRead, address}, 3);
+        return uart_result(state, 2);
+    }
+    spi_transfer_byte(state, kCommandRead);
+    wait_ms(state, kSpiByteGapMs);
+    wait_ms(state, kSpiByteGapMs);
+    spi_transfer_byte(state, address);
+    wait_ms(state, kSpiByteGapMs);
+    return spi_transfer_byte(state, 0x00);
+}
+
+int write_param_byte(ProgramState& state, uint8_t address, int value) {
+    const uint8_t sent = low_byte(static_cast<uint32_t>(value));
+    uint8_t read_back = 0;
+    if (uart(state)) {
+        flush_receive(state);
+        uart_command(state, {kCommandWrite, address, sent}, 4);
+        read_back = uart_result(state, 3);
+    } else {
+        wait_ms(state, kSpiByteGapMs);
+        spi_transfer_byte(state, kCommandWrite);
+        wait_ms(state, kSpiByteGapMs);
+        spi_transfer_byte(state, address);
+        wait_ms(state, kSpiByteGapMs);
+        spi_transfer_byte(state, sent);
+        wait_ms(state, kSpiByteGapMs);
+        wait_ms(state, kSpiWriteSettleMs);
+        read_back = spi_transfer_byte(state, 0x00);
+    }
+    return read_back == value ? 0 : 1;
+}
+
+int write_param_byte_checked(ProgramState& state, uint8_t address, int value) {
+    if (write_param_byte(state, address, value) != 0) {
+        state.desktop.message_box(nullptr, std::string(kWriteError),
+                                  std::string(kCaptionWriteError), MessageButtons::Ok);
+        return 1;
+    }
+    return 0;
+}
+
+void select_page(ProgramState& state, uint32_t page) {
+    if (uart(state)) {
+        uart_command(state, {kCommandSelect, low_byte(page)}, 2);
+        return;
+    }
+    spi_transfer_byte(state, kCommandSelect);
+    delay_units(state, kSpiPageGapUnits);
+    spi_transfer_byte(state, low_byte(page));
+    delay_units(state, kSpiPageGapUnits);
+}
+
+void load_page_byte(ProgramState& state, uint8_t offset, uint8_t data) {
+    if (uart(state)) {
+        uart_command(state, {kCommandLoad, offset, data}, 3);
+        return;
+    }
+    spi_transfer_byte(state, kCommandLoad);
+    delay_units(state, kSpiPageGapUnits);
+    spi_transfer_byte(state, offset);
+    delay_units(state, kSpiPageGapUnits);
+    spi_transfer_byte(state, data);
+    delay_units(state, kSpiPageGapUnits);
+}
+
+int program_page(ProgramState& state, uint32_t page) {
+    uint8_t programmed = 0;
+    if (uart(state)) {
+        uart_command(state, {kCommandProgram, kCommandRead, kProgramConfirm}, 4);
+        programmed = uart_result(state, 3);
+    } else {
+        delay_units(state, kSpiPageGapUnits);
+        spi_transfer_byte(state, kCommandProgram);
+        delay_units(state, kSpiPageGapUnits);
+        spi_transfer_byte(state, kCommandRead);
+        delay_units(state, kSpiPageGapUnits);
+        spi_transfer_byte(state, kProgramConfirm);
+        wait_ms(state, kSpiProgramMs);
+        programmed = spi_transfer_byte(state, kProgramConfirm);
+        delay_units(state, kSpiPageGapUnits);
+    }
+    return programmed == page ? 0 : 1;
+}
+
+}  // namespace vl

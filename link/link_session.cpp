@@ -1,0 +1,151 @@
+#include "link/link_session.h"
+
+#include <string>
+
+#include "line/adapter.h"
+#include "line/serial_port.h"
+#include "line/spi_transfer.h"
+#include "line/status_field.h"
+#include "line/timing.h"
+
+namespace vl {
+namespace {
+
+constexpr uint32_t kHandshakePauseMs = 5;
+constexpr uint32_t kSecondConnectPauseMs = 80;
+constexpr uint32_t kUartSettleMs = 20;
+
+void send_wake_bytes(ProgramState& state) {
+    for (int i = 0; i < 3; ++i) {
+        send_link_byte(state, kHandshakeWake);
+        wait_ms(state, kHandshakePauseMs);
+    }
+}
+
+bool reply_acknowledged(const ProgramState& state) {
+    return state.port.receive_buffer[1] == kHandshakeAck;
+}
+
+void show_box(ProgramState& state, std::string_view text, std::string_view caption) {
+    state.desktop.message_box(nullptr, std::string(text), std::string(caption), MessageButtons::Ok);
+}
+
+// Closes and reopens the port, then puts it on the UART link settings. 0 or 1 (message kept).
+int open_uart_link(ProgramState& state) {
+    close_adapter_port(state);
+    if (open_adapter_port(state) != 0) {
+        return 1;
+    }
+    state.serial.set_line_settings(uart_link_settings());
+    flush_receive(state);
+    if (!state.serial.set_read_timeouts(kSessionReadTimeouts)) {
+        state.last_error_text = kCannotWriteTimeouts;
+        return 1;
+    }
+    return 0;
+}
+
+bool first_handshake(ProgramState& state) {
+    send_wake_bytes(state);
+    receive_reply(state, 3);
+    send_link_byte(state, kHandshakeConnect);
+    receive_reply(state, 2);
+    return reply_acknowledged(state);
+}
+
+// For controllers that only wake up on a repeated connect request after a longer pause.
+bool second_handshake(ProgramState& state) {
+    receive_reply(state, 20);
+    send_wake_bytes(state);
+    send_link_byte(state, kHandshakeConnect);
+    wait_ms(state, kHandshakePauseMs);
+    receive_raw(state, 20);
+    send_link_byte(state, kHandshakeConnect);
+    wait_ms(state, kSecondConnectPauseMs);
+    receive_reply(state, 2);
+    return reply_acknowledged(state);
+}
+
+int uart_success(ProgramState& state) {
+    state.link_mode = LinkMode::UartLink;
+    wait_ms(state, kUartSettleMs);
+    receive_raw(state, 20);
+    return 0;
+}
+
+int spi_attempt(ProgramState& state) {
+    wait_ms(state, kHandshakePauseMs);
+    const uint8_t paced_code = probe_device_paced(state);
+    set_status_text(state, " ");
+    repaint_current_window(state);
+    if (paced_code != kDeviceCodeVarlo) {
+        if (detect_adapter(state) != 0) {
+            show_box(state, state.last_error_text, kCaptionError);
+            set_status_text(state, " ");
+            set_status_enabled(state, false);
+            repaint_current_window(state);
+            return 1;
+        }
+        restart_controller(state);
+    }
+    const uint8_t code = probe_device(state);
+    if (code == kDeviceCodeVarlo) {
+        state.link_mode = LinkMode::SpiLink;
+        return 0;
+    }
+    show_box(state, is_other_device(code) ? kWrongDevice : kNoConnection, kCaptionErrorLoud);
+    state.link_mode = LinkMode::NoLink;
+    return 1;
+}
+
+}  // namespace
+
+bool is_other_device(uint8_t device_code) {
+    return device_code == 0xFA || device_code == 0xFB || device_code == 0xFD ||
+           device_code == 0xFE;
+}
+
+LineSettings uart_link_settings() {
+    LineSettings settings;
+    settings.baud_rate = kUartBaudRate;
+    settings.data_bits = 8;
+    settings.parity = Parity::None;
+    settings.stop_bits = StopBits::One;
+    settings.hardware_flow_control = false;
+    settings.software_flow_control = false;
+    settings.parity_check = false;
+    settings.dtr_control = ModemLineControl::Disable;
+    settings.rts_control = ModemLineControl::Disable;
+    return settings;
+}
+
+uint8_t probe_device(ProgramState& state) {
+    spi_transfer_byte(state, kProbeByte);
+    return spi_transfer_byte(state, kProbeByte);
+}
+
+uint8_t probe_device_paced(ProgramState& state) {
+    wait_ms(state, kHandshakePauseMs);
+    spi_transfer_byte(state, kProbeByte);
+    wait_ms(state, kHandshakePauseMs);
+    const uint8_t code = spi_transfer_byte(state, kProbeByte);
+    wait_ms(state, kHandshakePauseMs);
+    return code;
+}
+
+int connect_controller(ProgramState& state) {
+    // A controller reached before is tried over SPI first, whatever link it used then.
+    if (state.link_mode != LinkMode::NoLink && probe_device_paced(state) == kDeviceCodeVarlo) {
+        state.link_mode = LinkMode::SpiLink;
+        return 0;
+    }
+    if (open_uart_link(state) != 0) {
+        return 1;
+    }
+    if (first_handshake(state) || second_handshake(state)) {
+        return uart_success(state);
+    }
+    return spi_attempt(state);
+}
+
+}  // namespace vl
