@@ -1,0 +1,96 @@
+#include "app/decimal_text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace vl {
+namespace {
+
+bool is_white(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The text after leading white space, cut to width characters.
+std::string_view number_field(std::string_view text, std::size_t width) {
+    std::size_t start = 0;
+    while (start < text.size() && is_white(text[start])) {
+        ++start;
+    }
+    return text.substr(start, width);
+}
+
+std::size_t skip_digits(std::string_view field, std::size_t at) {
+    while (at < field.size() && is_digit(field[at])) {
+        ++at;
+    }
+    return at;
+}
+
+std::size_t skip_sign(std::string_view field, std::size_t at) {
+    return at < field.size() && (field[at] == '+' || field[at] == '-') ? at + 1 : at;
+}
+
+}  // namespace
+
+std::optional<int32_t> parse_decimal_int(std::string_view text, std::size_t width) {
+    const std::string_view field = number_field(text, width);
+    const std::size_t digits_start = skip_sign(field, 0);
+    const std::size_t end = skip_digits(field, digits_start);
+    if (end == digits_start) {
+        return std::nullopt;
+    }
+    int64_t value = 0;
+    for (std::size_t i = digits_start; i < end; ++i) {
+        value = value * 10 + (field[i] - '0');
+    }
+    if (field[0] == '-') {
+        value = -value;
+    }
+    return static_cast<int32_t>(value);
+}
+
+std::optional<float> parse_decimal_float(std::string_view text, std::size_t width) {
+    const std::string_view field = number_field(text, width);
+    const std::size_t mantissa_start = skip_sign(field, 0);
+    std::size_t end = skip_digits(field, mantissa_start);
+    std::size_t digit_count = end - mantissa_start;
+    if (end < field.size() && field[end] == '.') {
+        const std::size_t after_point = skip_digits(field, end + 1);
+        digit_count += after_point - end - 1;
+        end = after_point;
+    }
+    if (digit_count == 0) {
+        return std::nullopt;
+    }
+    if (end < field.size() && (field[end] == 'e' || field[end] == 'E')) {
+        const std::size_t exponent_digits = skip_sign(field, end + 1);
+        const std::size_t exponent_end = skip_digits(field, exponent_digits);
+        if (exponent_end > exponent_digits) {
+            end = exponent_end;
+        }
+    }
+    // from_chars takes no leading "+".
+    std::size_t from = field[0] == '+' ? 1 : 0;
+    float value = 0.0f;
+    const auto result = std::from_chars(field.data() + from, field.data() + end, value);
+    if (result.ec != std::errc{} || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string format_two_decimals(float value) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    if (result.ec != std::errc{}) {
+        return "0.00";
+    }
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace vl

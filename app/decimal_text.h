@@ -1,0 +1,32 @@
+#pragma once
+// Numbers as the settings file and the number fields hold them: decimal integers and decimal
+// fractions read the way a C scanf conversion with a field width reads them, and the ratio
+// written with two decimals. Independent of the process locale, so that a German desktop locale
+// can neither write "1,00" into the settings file nor misread "1.00".
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vl {
+
+// Widest number text a field reader takes (leading white space not counted).
+inline constexpr std::size_t kNumberFieldWidth = 8;
+
+// Skips leading white space, then reads an optional sign and decimal digits, at most width
+// characters. Nothing when no digit follows ("", "x", "-").
+std::optional<int32_t> parse_decimal_int(std::string_view text,
+                                         std::size_t width = kNumberFieldWidth);
+
+// Skips leading white space, then reads [sign] digits [. digits] [e [sign] digits] within width
+// characters; at least one digit is needed. Only a point separates decimals ("2,5" reads 2).
+// Nothing when no number is there or when it does not fit a finite float.
+std::optional<float> parse_decimal_float(std::string_view text,
+                                         std::size_t width = kNumberFieldWidth);
+
+// "%1.2f": the value rounded to two decimals with a point, at least one digit before it.
+std::string format_two_decimals(float value);
+
+}  // namespace vl

@@ -1,0 +1,255 @@
+#include "app/settings_file.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <optional>
+
+#include "app/decimal_text.h"
+
+namespace vl {
+namespace {
+
+constexpr std::size_t kPoleCountTextLength = 2;
+constexpr std::size_t kGearRatioTextLength = 79;
+constexpr std::size_t kSeparatorLength = 2;
+constexpr std::size_t kUpdateExtensionLength = 4;
+constexpr std::size_t kFirstExtensionSearch = 1;
+constexpr std::size_t kLastExtensionSearch = 250;
+
+SettingsFile open_file(const char* mode) {
+    return SettingsFile(std::fopen(kSettingsFileName, mode));
+}
+
+// Every access after start-up first returns to the start directory, because the file chooser
+// of the update command may have moved the current directory elsewhere.
+void enter_start_directory(ProgramState& state) {
+    if (!state.start_directory.empty()) {
+        // A start directory that has vanished leaves the current one; the open then tells.
+        const int entered = chdir(state.start_directory.c_str());
+        static_cast<void>(entered);
+    }
+}
+
+void show_open_error(ProgramState& state) {
+    state.desktop.message_box(nullptr, std::string(kSettingsOpenError),
+                              std::string(kSettingsOpenErrorCaption), MessageButtons::Ok);
+}
+
+// A line read of at most max_chars characters that stops after a line feed (which stays part
+// of the text). Nothing when the end of the file comes before the first character. A NUL byte
+// read into the text ends it, as it ends any C string.
+std::optional<std::string> read_text(std::FILE* file, std::size_t max_chars) {
+    std::string text;
+    while (text.size() < max_chars) {
+        const int c = std::fgetc(file);
+        if (c == EOF) {
+            break;
+        }
+        text.push_back(static_cast<char>(c));
+        if (c == '\n') {
+            break;
+        }
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    return text.substr(0, text.find('\0'));
+}
+
+void write_bytes(std::FILE* file, std::string_view bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+}
+
+std::string_view default_port_text(ProgramState& state) {
+    return state.desktop.parallel_port_usable() ? kDefaultParallelPortText : kDefaultSerialPortText;
+}
+
+// Without a parallel port only a serial text may stand; anything else becomes "COM2".
+void apply_serial_rule(ProgramState& state) {
+    if (!state.desktop.parallel_port_usable() &&
+        (state.port.label.empty() || state.port.label[0] != 'C')) {
+        state.port.label = std::string(kDefaultSerialPortText);
+    }
+}
+
+int32_t read_pole_count(std::FILE* file) {
+    std::fseek(file, kPoleCountOffset, SEEK_SET);
+    const std::optional<std::string> text = read_text(file, kPoleCountTextLength);
+    const std::optional<int32_t> value = text ? parse_decimal_int(*text) : std::nullopt;
+    return value && *value != 0 ? *value : kDefaultPoleCount;
+}
+
+float read_gear_ratio(std::FILE* file) {
+    const std::optional<std::string> text = read_text(file, kGearRatioTextLength);
+    const std::optional<float> value = text ? parse_decimal_float(*text) : std::nullopt;
+    return value && *value != 0.0f ? *value : kDefaultGearRatio;
+}
+
+void skip_separator(std::FILE* file) {
+    for (std::size_t i = 0; i < kSeparatorLength; ++i) {
+        std::fgetc(file);
+    }
+}
+
+bool pole_count_fits(int32_t pole_count) {
+    return pole_count >= -9 && pole_count <= 99;
+}
+
+int write_motor_values(ProgramState& state, std::FILE* file) {
+    if (write_pole_count(state, file, state.motor.pole_count) != 0) {
+        return 1;
+    }
+    write_gear_ratio(file, state.motor.gear_ratio);
+    return 0;
+}
+
+// Start of the first ".upd" (any case) that begins at a position from 1 to 250.
+std::size_t find_update_extension(const std::string& path) {
+    for (std::size_t at = kFirstExtensionSearch;
+         at <= kLastExtensionSearch && at + kUpdateExtensionLength <= path.size(); ++at) {
+        std::string candidate = path.substr(at, kUpdateExtensionLength);
+        for (char& c : candidate) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (candidate == ".upd") {
+            return at;
+        }
+    }
+    return std::string::npos;
+}
+
+bool is_readable_file(const std::string& path) {
+    return SettingsFile(std::fopen(path.c_str(), "r")) != nullptr;
+}
+
+// The bare name: what follows the last separator; both "/" and "\" separate.
+std::string bare_file_name(const std::string& path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+}  // namespace
+
+int load_port_setting(ProgramState& state) {
+    SettingsFile file = open_file("r+");
+    if (!file) {
+        file = open_file("w+");
+        state.port.label = std::string(default_port_text(state));
+        if (!file) {
+            state.last_error_text = std::string(kSettingsOpenError);
+            return 1;
+        }
+    }
+    std::fseek(file.get(), kPortTextOffset, SEEK_SET);
+    if (const std::optional<std::string> text = read_text(file.get(), kPortTextLength)) {
+        state.port.label = *text;
+    }
+    apply_serial_rule(state);
+    std::fseek(file.get(), kPortTextOffset, SEEK_SET);
+    write_bytes(file.get(), state.port.label);
+    return 0;
+}
+
+int save_port_setting(ProgramState& state) {
+    enter_start_directory(state);
+    SettingsFile file = open_file("r+");
+    if (!file) {
+        state.last_error_text = std::string(kSettingsOpenError);
+        return 1;
+    }
+    std::fseek(file.get(), kPortTextOffset, SEEK_SET);
+    write_bytes(file.get(), state.port.label);
+    return 0;
+}
+
+int record_update_path(ProgramState& state, std::string& update_path,
+                       std::string& update_file_name) {
+    if (update_path.empty() || !is_readable_file(update_path)) {
+        return 1;
+    }
+    const std::size_t extension = find_update_extension(update_path);
+    if (extension == std::string::npos) {
+        state.last_error_text = std::string(kUpdatePathNoExtension);
+        return 1;
+    }
+    update_path.resize(extension + kUpdateExtensionLength);
+    update_file_name = bare_file_name(update_path);
+    enter_start_directory(state);
+    // A longer path would run into the pole count at 256: such a path is not recorded.
+    if (update_path.size() > kMaxRecordedPathLength) {
+        state.last_error_text = std::string(kUpdatePathTooLong);
+        return 1;
+    }
+    SettingsFile file = open_file("r+");
+    if (!file) {
+        state.last_error_text = std::string(kUpdatePathSettingsError);
+        return 1;
+    }
+    std::fseek(file.get(), kPathLineFeedOffset, SEEK_SET);
+    std::fputc('\n', file.get());
+    std::fseek(file.get(), kUpdatePathOffset, SEEK_SET);
+    write_bytes(file.get(), update_path);
+    std::fputc('\0', file.get());
+    write_bytes(file.get(), std::string(kPathTrailingBlanks, ' '));
+    return 0;
+}
+
+int load_motor_values(ProgramState& state) {
+    SettingsFile file = open_settings_file(state);
+    if (!file) {
+        return 1;
+    }
+    state.motor.pole_count = read_pole_count(file.get());
+    skip_separator(file.get());
+    state.motor.gear_ratio = read_gear_ratio(file.get());
+    file.reset();
+
+    // Write back in canonical form.
+    file = open_settings_file(state);
+    if (!file) {
+        return 1;
+    }
+    return write_motor_values(state, file.get());
+}
+
+int store_motor_values(ProgramState& state) {
+    SettingsFile file = open_settings_file(state);
+    if (!file) {
+        return 1;
+    }
+    return write_motor_values(state, file.get());
+}
+
+SettingsFile open_settings_file(ProgramState& state) {
+    enter_start_directory(state);
+    SettingsFile file = open_file("r+");
+    if (!file) {
+        state.last_error_text = std::string(kSettingsOpenError);
+        show_open_error(state);
+    }
+    return file;
+}
+
+int write_pole_count(ProgramState& state, std::FILE* file, int32_t pole_count) {
+    if (!pole_count_fits(pole_count)) {
+        state.last_error_text = std::string(kPoleCountTooWide);
+        state.desktop.message_box(nullptr, state.last_error_text,
+                                  std::string(kSettingsOpenErrorCaption), MessageButtons::Ok);
+        return 1;
+    }
+    std::fseek(file, kPoleCountOffset, SEEK_SET);
+    std::fprintf(file, "%2d", static_cast<int>(pole_count));
+    write_bytes(file, std::string_view("\0\0", kSeparatorLength));
+    return 0;
+}
+
+void write_gear_ratio(std::FILE* file, float gear_ratio) {
+    write_bytes(file, format_two_decimals(gear_ratio));
+    // The ratio text ends the file: nothing of an older, longer text may stay behind it.
+    std::fflush(file);
+    const int truncated = ftruncate(fileno(file), std::ftell(file));
+    static_cast<void>(truncated);
+}
+
+}  // namespace vl
