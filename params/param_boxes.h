@@ -1,0 +1,29 @@
+#pragma once
+// The ways the parameter commands talk to the user: message boxes, the refusal when no values
+// have been read, and the tidy-ups of the main window's StatusField.
+
+#include <string_view>
+
+#include "core/program_state.h"
+#include "platform/dialog_window.h"
+
+namespace vl {
+
+// An OK box; owner nullptr gives a box of its own.
+void show_box(ProgramState& state, DialogWindow* owner, std::string_view text,
+              std::string_view caption);
+
+// True when values have been read; otherwise shows "Zuerst Werte einlesen!" (caption
+// "Error!", no owner) and returns false.
+bool require_values_read(ProgramState& state);
+
+// Enables the StatusField, shows text in it and repaints.
+void show_status_busy(ProgramState& state, std::string_view text);
+// Shows text in the StatusField, disables it and repaints: the end of every command.
+void finish_status(ProgramState& state, std::string_view text);
+
+// The refusal exit of the main window: last_error_text in a box captioned "Error" owned by
+// main_window, the StatusField enabled and blanked before and disabled after.
+void show_last_error_in(ProgramState& state, DialogWindow& main_window);
+
+}  // namespace vl

@@ -1,0 +1,267 @@
+#include "params/read_parameters.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "line/adapter.h"
+#include "line/status_field.h"
+#include "link/link_commands.h"
+#include "link/link_session.h"
+#include "params/controller_identity.h"
+#include "params/param_boxes.h"
+#include "params/param_map.h"
+#include "resources/ids.h"
+
+namespace vl {
+namespace {
+
+constexpr std::string_view kBlank = " ";
+constexpr std::string_view kCaptionError = "Error";
+constexpr std::string_view kMaxFrequencyOff = "    ";  // four blanks
+
+// Controls that every controller has; Read enables them before filling the form.
+constexpr std::array kAlwaysEnabled{ids::kToleranceSmall,       ids::kToleranceMedium,
+                                    ids::kToleranceHigh,        ids::kRpmControlCheck,
+                                    ids::kControlSpeedField,    ids::kForwardReverseCheck,
+                                    ids::kLogTransmitterField,  ids::kLogOvertempField,
+                                    ids::kLogUndervoltageField, ids::kLogBlockedMotorField};
+
+// Controls and menu commands that family 0x3000 controllers do not have.
+constexpr std::array kReducedFamilyDisabled{
+    ids::kOvertempCheck, ids::kUndervoltageReduce, ids::kUndervoltageSwitchOff,
+    ids::kBrakeList,     ids::kLogOvertempField,   ids::kLogUndervoltageField};
+constexpr std::array kReducedFamilyBlanked{ids::kLogOvertempField, ids::kLogUndervoltageField,
+                                           ids::kLogBlockedMotorField};
+constexpr std::array kReducedFamilyGreyed{ids::kMenuUpdate, ids::kMenuLockFunctions,
+                                          ids::kMenuServicePage, ids::kMenuHelpFile};
+
+// A cell value and the radio button it checks.
+struct RadioChoice {
+    uint8_t value;
+    int radio;
+};
+constexpr std::array kUndervoltageChoices{
+    RadioChoice{kUndervoltageIgnore, ids::kUndervoltageIgnore},
+    RadioChoice{kUndervoltageReduce, ids::kUndervoltageReduce},
+    RadioChoice{kUndervoltageSwitchOff, ids::kUndervoltageSwitchOff}};
+constexpr std::array kCellChoices{RadioChoice{kCells08V, ids::kCells08V},
+                                  RadioChoice{kCells2Lipo, ids::kCells2Lipo},
+                                  RadioChoice{kCells3Lipo, ids::kCells3Lipo}};
+constexpr std::array kToleranceChoices{RadioChoice{kToleranceSmall, ids::kToleranceSmall},
+                                       RadioChoice{kToleranceMedium, ids::kToleranceMedium},
+                                       RadioChoice{kToleranceHigh, ids::kToleranceHigh}};
+
+std::string formatted(const char* format, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+uint16_t read_word(ProgramState& state, uint8_t high_address, uint8_t low_address) {
+    const uint8_t high = read_param_byte(state, high_address);
+    const uint8_t low = read_param_byte(state, low_address);
+    return word_of(high, low);
+}
+
+// Unchecks the group, then checks the radio of the value, if there is one.
+template <std::size_t N>
+void check_radio_of(DialogWindow& form, const std::array<RadioChoice, N>& choices, uint8_t value) {
+    for (const RadioChoice& choice : choices) {
+        form.set_checked(choice.radio, choice.value == value);
+    }
+}
+
+// The cell-setting group keeps its marks for a value it does not know.
+void show_cell_setting(DialogWindow& form, uint8_t value) {
+    for (const RadioChoice& choice : kCellChoices) {
+        if (choice.value == value) {
+            check_radio_of(form, kCellChoices, value);
+            return;
+        }
+    }
+}
+
+// Refusal at the marker or in the identity check: the form keeps what it showed.
+void refuse(ProgramState& state, DialogWindow& form, std::string_view message) {
+    state.last_error_text = std::string(message);
+    show_last_error_in(state, form);
+}
+
+bool connected(ProgramState& state, DialogWindow& form) {
+    if (detect_adapter(state) != 0) {
+        show_box(state, &form, state.last_error_text, kCaptionError);
+        finish_status(state, kBlank);
+        return false;
+    }
+    if (connect_controller(state) != 0) {
+        finish_status(state, kBlank);
+        return false;
+    }
+    return true;
+}
+
+void enable_common_controls(DialogWindow& form) {
+    for (int id : kAlwaysEnabled) {
+        form.set_enabled(id, true);
+    }
+}
+
+// The marker, the unused cell 15 and the identity. False after a refusal.
+bool controller_accepted(ProgramState& state, DialogWindow& form) {
+    read_param_byte(state, addr::kSetupMarker);
+    if (read_param_byte(state, addr::kSetupMarker) != kSetupMarkerDone) {
+        refuse(state, form, kNotSetUp);
+        return false;
+    }
+    read_param_byte(state, addr::kUnusedCell15);
+    const IdentityCheck result = check_identity(state, form);
+    if (result == IdentityCheck::Accepted) {
+        return true;
+    }
+    if (result == IdentityCheck::Outdated) {
+        state.identity.version_word = kVersionInvalid;
+    }
+    refuse(state, form, identity_refusal_text(result));
+    return false;
+}
+
+void show_pulses(ProgramState& state, DialogWindow& form) {
+    const uint16_t full = read_word(state, addr::kFullSpeedPulseHigh, addr::kFullSpeedPulseLow);
+    form.set_item_text(ids::kFullSpeedField, pulse_text(pulse_ms_from_count(full)));
+    const uint16_t neutral = read_word(state, addr::kNeutralPulseHigh, addr::kNeutralPulseLow);
+    form.set_item_text(ids::kNeutralField,
+                       pulse_text(pulse_ms_from_count(neutral) + kNeutralOffsetMs));
+    const uint16_t stop = read_word(state, addr::kStopPulseHigh, addr::kStopPulseLow);
+    form.set_item_text(ids::kStopField, pulse_text(pulse_ms_from_count(stop)));
+}
+
+void show_switching(ProgramState& state, DialogWindow& form) {
+    const uint8_t type_bits = state.identity.type_bits;
+    form.set_enabled(ids::kSwitching156Radio, has_type_bit(type_bits, kType156Khz));
+    const SwitchingFrequency frequency =
+        switching_frequency(read_param_byte(state, addr::kSwitchingCode), state.identity.clock_mhz);
+    form.set_checked(ids::kSwitching78Radio, frequency == SwitchingFrequency::Khz7_8);
+    form.set_checked(ids::kSwitching156Radio, frequency == SwitchingFrequency::Khz15_6);
+}
+
+void show_options(const ProgramState& state, DialogWindow& form, const OptionChoices& options) {
+    const uint8_t type_bits = state.identity.type_bits;
+    form.set_enabled(ids::kFreewheelCheck, has_type_bit(type_bits, kTypeFreewheel));
+    form.set_checked(ids::kFreewheelCheck, options.freewheel);
+    form.set_enabled(ids::kForwardReverseCheck, has_type_bit(type_bits, kTypeForwardReverse));
+    form.set_checked(ids::kForwardReverseCheck, options.forward_reverse);
+    form.set_checked(ids::kRpmLimitCheck, options.rpm_limit);
+}
+
+void show_blocked_motor(const ProgramState& state, DialogWindow& form,
+                        const OptionChoices& options) {
+    const bool offered = has_type_bit(state.identity.type_bits, kTypeBlockedMotor);
+    form.set_enabled(ids::kBlockedMotorCheck, offered);
+    form.set_enabled(ids::kLogBlockedMotorField, offered);
+    form.set_checked(ids::kBlockedMotorCheck, options.blocked_motor);
+}
+
+// The governor word goes into GovernorSetting as read; the frequency is shown only when the
+// controller marks it as shown.
+void show_governor(ProgramState& state, DialogWindow& form) {
+    form.set_enabled(ids::kRpmControlCheck, has_type_bit(state.identity.type_bits, kTypeGovernor));
+    state.governor.high_byte = read_param_byte(state, addr::kGovernorWordHigh);
+    state.governor.low_byte = read_param_byte(state, addr::kGovernorWordLow);
+    const uint16_t word = word_of(state.governor.high_byte, state.governor.low_byte);
+    state.governor.check_value = word;
+    if (governor_is_off(word)) {
+        form.set_checked(ids::kRpmControlCheck, false);
+        form.set_item_text(ids::kMaxFrequencyField, kMaxFrequencyOff);
+        form.set_enabled(ids::kMaxFrequencyField, false);
+        return;
+    }
+    form.set_checked(ids::kRpmControlCheck, true);
+    const int frequency = governor_frequency_hz(word, state.identity.clock_mhz);
+    if (read_param_byte(state, addr::kGovernorMarker) == kGovernorMarkerShown) {
+        form.set_item_text(ids::kMaxFrequencyField, formatted("%4d", frequency));
+    }
+    form.repaint();
+}
+
+void show_counters(ProgramState& state, DialogWindow& form) {
+    form.set_item_text(ids::kLogTransmitterField,
+                       formatted("%2d", read_param_byte(state, addr::kLogTransmitterFailures)));
+    form.set_item_text(ids::kLogOvertempField,
+                       formatted("%2d", read_param_byte(state, addr::kLogOvertemperature)));
+    form.set_item_text(ids::kLogUndervoltageField,
+                       formatted("%2d", read_param_byte(state, addr::kLogUndervoltage)));
+    if (has_type_bit(state.identity.type_bits, kTypeBlockedMotor)) {
+        form.set_item_text(ids::kLogBlockedMotorField,
+                           formatted("%2d", read_param_byte(state, addr::kLogBlockedMotor)));
+    }
+}
+
+void apply_reduced_family(DialogWindow& form) {
+    for (int id : kReducedFamilyDisabled) {
+        form.set_enabled(id, false);
+    }
+    for (int id : kReducedFamilyBlanked) {
+        form.set_item_text(id, kBlank);
+    }
+    for (int command : kReducedFamilyGreyed) {
+        form.set_menu_greyed(command, true);
+    }
+}
+
+// Every cell after the identity, in the order the controller has always been read.
+void fill_form(ProgramState& state, DialogWindow& form) {
+    state.identity.clock_mhz = read_param_byte(state, addr::kClockByte);
+    show_pulses(state, form);
+    const OptionChoices options = option_choices(read_param_byte(state, addr::kOptionFlags));
+    form.set_list_selection(ids::kTimingList,
+                            timing_entry(read_param_byte(state, addr::kTimingCode)));
+    show_switching(state, form);
+    show_options(state, form, options);
+    form.set_list_selection(ids::kBrakeList, brake_entry(read_param_byte(state, addr::kBrakeCode)));
+    show_blocked_motor(state, form, options);
+    show_governor(state, form);
+    check_radio_of(form, kUndervoltageChoices, read_param_byte(state, addr::kUndervoltageMode));
+    show_cell_setting(form, read_param_byte(state, addr::kCellSetting));
+    form.set_checked(ids::kOvertempCheck,
+                     read_param_byte(state, addr::kOvertempProtection) == kOvertempOn);
+    form.set_item_text(ids::kControlSpeedField,
+                       formatted("%3d", read_param_byte(state, addr::kControlSpeed)));
+    form.set_item_text(ids::kStartupPowerField,
+                       formatted("%3d", read_param_byte(state, addr::kStartupPower)));
+    check_radio_of(form, kToleranceChoices, read_param_byte(state, addr::kSignalTolerance));
+    show_counters(state, form);
+    if (is_reduced_family(state.identity.version_word)) {
+        apply_reduced_family(form);
+    }
+}
+
+}  // namespace
+
+void read_parameters(ProgramState& state, DialogWindow& main_window) {
+    state.current_window = &main_window;
+    if (!state.port.serial_chosen) {
+        show_box(state, nullptr, kNoPortChosen, kCaptionNoPortChosen);
+        return;
+    }
+    show_status_busy(state, kStatusConnecting);
+    if (!connected(state, main_window)) {
+        return;
+    }
+    set_status_enabled(state, true);
+    set_status_text(state, kStatusReading);
+    enable_common_controls(main_window);
+    repaint_current_window(state);
+    if (!controller_accepted(state, main_window)) {
+        return;
+    }
+    set_status_text(state, kBlank);
+    fill_form(state, main_window);
+    set_status_text(state, kStatusDone);
+    repaint_current_window(state);
+    main_window.set_enabled(ids::kWriteButton, true);
+    state.desktop.beep();
+    set_status_enabled(state, false);
+}
+
+}  // namespace vl
