@@ -17,8 +17,6 @@ constexpr int kTimingUnknownEntry = 1;
 
 constexpr uint8_t kSwitchingCode9 = 9;
 constexpr uint8_t kSwitchingCode10 = 10;
-constexpr uint8_t kClock8Mhz = 8;
-constexpr uint8_t kClock16Mhz = 16;
 
 constexpr int kGovernorBase8Mhz = 174666;
 constexpr int kGovernorOffset8Mhz = 19;

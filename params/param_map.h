@@ -111,6 +111,9 @@ inline constexpr bool has_type_bit(uint8_t type_bits, uint8_t bit) {
 
 // --- SwitchingCode (cell 16), read together with the clock byte --------------------------
 
+inline constexpr uint8_t kClock8Mhz = 8;
+inline constexpr uint8_t kClock16Mhz = 16;
+
 enum class SwitchingFrequency { None, Khz7_8, Khz15_6 };
 
 // None for a code/clock pair that selects neither frequency.

@@ -1,0 +1,125 @@
+#include "params/lock_functions.h"
+
+#include "line/status_field.h"
+#include "link/link_commands.h"
+#include "link/link_session.h"
+#include "params/controller_identity.h"
+#include "params/param_boxes.h"
+#include "params/param_map.h"
+#include "params/read_parameters.h"
+#include "resources/ids.h"
+
+namespace vl {
+namespace {
+
+constexpr std::string_view kBlank = " ";
+
+void blank_status(ProgramState& state) {
+    set_status_text(state, kBlank);
+    repaint_current_window(state);
+}
+
+// Connects for one of the dialog's commands; tidies the StatusField when that fails.
+bool connected(ProgramState& state) {
+    if (connect_controller(state) != 0) {
+        finish_status(state, kBlank);
+        return false;
+    }
+    return true;
+}
+
+// The identity check as the lock dialog shows its refusals: boxes without owner.
+bool identity_accepted(ProgramState& state, DialogWindow& main_window) {
+    const IdentityCheck result = check_identity(state, main_window);
+    if (result == IdentityCheck::Accepted) {
+        return true;
+    }
+    const std::string_view caption =
+        result == IdentityCheck::Outdated ? kCaptionOutdated : kCaptionLockRefusal;
+    show_box(state, nullptr, identity_refusal_text(result), caption);
+    return false;
+}
+
+}  // namespace
+
+void LockDialogHandler::on_init(DialogWindow&) {
+    // The dialog starts as its template says: only Lesen and Ende can be used.
+}
+
+void LockDialogHandler::on_command(DialogWindow& window, int command) {
+    state_.current_window = &main_window_;
+    switch (command) {
+        case ids::kLockRead:
+            read_lock_byte(window);
+            break;
+        case ids::kLockWrite:
+            write_lock_byte(window);
+            break;
+        case ids::kOk:
+        case ids::kCancel:
+            close(window, command);
+            break;
+        default:
+            break;
+    }
+}
+
+void LockDialogHandler::read_lock_byte(DialogWindow& window) {
+    blank_status(state_);
+    if (!connected(state_) || !identity_accepted(state_, main_window_)) {
+        return;
+    }
+    if (!lock_functions_available(state_.identity.version_word)) {
+        show_box(state_, nullptr, kLockNotAvailable, kCaptionLockRefusal);
+        return;
+    }
+    state_.kept_lock_byte = read_param_byte(state_, addr::kLockByte);
+    window.set_enabled(ids::kLockRcSetup, true);
+    window.set_enabled(ids::kLockTestProgram, true);
+    window.set_enabled(ids::kLockWrite, true);
+    window.set_checked(ids::kLockRcSetup, rc_setup_locked(state_.kept_lock_byte));
+    window.set_checked(ids::kLockTestProgram, test_program_locked(state_.kept_lock_byte));
+    state_.desktop.beep();
+    finish_status(state_, kStatusLockDone);
+}
+
+void LockDialogHandler::write_lock_byte(DialogWindow& window) {
+    // Writing starts from a lock byte read in this opening of the dialog.
+    if (!window.is_enabled(ids::kLockWrite)) {
+        return;
+    }
+    blank_status(state_);
+    if (!connected(state_)) {
+        return;
+    }
+    state_.kept_lock_byte =
+        lock_byte_with(state_.kept_lock_byte, window.is_checked(ids::kLockRcSetup),
+                       window.is_checked(ids::kLockTestProgram));
+    if (write_param_byte_checked(state_, addr::kLockByte, state_.kept_lock_byte) != 0) {
+        show_box(state_, nullptr, kLockWriteFailed, kCaptionLockWriteFailed);
+        return;
+    }
+    finish_status(state_, kStatusLockDone);
+    state_.desktop.beep();
+}
+
+void LockDialogHandler::close(DialogWindow& window, int command) {
+    blank_status(state_);
+    window.end_dialog(command);
+}
+
+void open_lock_functions(ProgramState& state, DialogWindow& main_window) {
+    state.current_window = &main_window;
+    if (!require_values_read(state)) {
+        return;
+    }
+    show_status_busy(state, kStatusConnecting);
+    if (!connected(state)) {
+        return;
+    }
+    finish_status(state, kBlank);
+    LockDialogHandler handler(state, main_window);
+    state.desktop.run_dialog(ids::kLockDialog, &main_window, handler);
+}
+
+}  // namespace vl

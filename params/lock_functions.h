@@ -1,0 +1,42 @@
+#pragma once
+// The lock functions (menu command 1202): dialog 1230 reads the controller's lock byte, shows
+// its two locks as check boxes and writes them back, keeping every other bit as read.
+
+#include <string_view>
+
+#include "core/program_state.h"
+#include "platform/dialog_window.h"
+
+namespace vl {
+
+inline constexpr std::string_view kLockNotAvailable =
+    "Funktion bei dieser Controllerversion nicht verfügbar!";
+inline constexpr std::string_view kCaptionLockRefusal = "ERROR!";
+inline constexpr std::string_view kCaptionOutdated = "";
+inline constexpr std::string_view kLockWriteFailed = "Schreibfehler!";
+inline constexpr std::string_view kCaptionLockWriteFailed = "Error!";
+inline constexpr std::string_view kStatusLockDone = "ok";
+
+// Handler of dialog 1230: Lesen (1204), Schreiben (1205), Ende (1 and 2). StatusField output
+// goes to the main window.
+class LockDialogHandler : public DialogHandler {
+  public:
+    LockDialogHandler(ProgramState& state, DialogWindow& main_window)
+        : state_(state), main_window_(main_window) {}
+
+    void on_init(DialogWindow& window) override;
+    void on_command(DialogWindow& window, int command) override;
+
+  private:
+    void read_lock_byte(DialogWindow& window);
+    void write_lock_byte(DialogWindow& window);
+    void close(DialogWindow& window, int command);
+
+    ProgramState& state_;
+    DialogWindow& main_window_;
+};
+
+// Command 1202 of the main window: needs values read, connects, then runs dialog 1230.
+void open_lock_functions(ProgramState& state, DialogWindow& main_window);
+
+}  // namespace vl

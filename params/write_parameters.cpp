@@ -1,0 +1,338 @@
+#include "params/write_parameters.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "line/adapter.h"
+#include "line/status_field.h"
+#include "link/link_commands.h"
+#include "link/link_session.h"
+#include "params/controller_identity.h"
+#include "params/form_entries.h"
+#include "params/param_boxes.h"
+#include "params/param_map.h"
+#include "params/read_parameters.h"
+#include "resources/ids.h"
+
+namespace vl {
+namespace {
+
+constexpr std::string_view kBlank = " ";
+constexpr std::string_view kCaptionError = "Error";
+
+// Limits of the checks, compared in double precision with the float entries.
+constexpr double kFullSpeedMinMs = 1.79;
+constexpr double kFullSpeedMaxMs = 2.3;
+constexpr double kStopMinMs = 0.79;
+constexpr double kStopMaxMs = 1.7;
+constexpr double kFullOverNeutralMinMs = 0.25;
+constexpr double kNeutralOverStopMinMs = 0.069;
+constexpr int kPercentMin = 1;
+constexpr int kPercentMax = 50;
+constexpr int kCounterMin = 0;
+constexpr int kCounterMax = 255;
+constexpr int kGovernorValuesMax = 65000;
+
+// How many characters of a number field the checks look at.
+constexpr std::size_t kControlSpeedChars = 4;
+constexpr std::size_t kStartupPowerChars = 9;
+constexpr std::size_t kCounterChars = 3;
+
+// A radio button and the cell value it stands for.
+struct RadioValue {
+    int radio;
+    uint8_t value;
+};
+constexpr std::array kUndervoltageValues{
+    RadioValue{ids::kUndervoltageIgnore, kUndervoltageIgnore},
+    RadioValue{ids::kUndervoltageReduce, kUndervoltageReduce},
+    RadioValue{ids::kUndervoltageSwitchOff, kUndervoltageSwitchOff}};
+constexpr std::array kCellValues{RadioValue{ids::kCells08V, kCells08V},
+                                 RadioValue{ids::kCells2Lipo, kCells2Lipo},
+                                 RadioValue{ids::kCells3Lipo, kCells3Lipo}};
+constexpr std::array kToleranceValues{RadioValue{ids::kToleranceSmall, kToleranceSmall},
+                                      RadioValue{ids::kToleranceMedium, kToleranceMedium},
+                                      RadioValue{ids::kToleranceHigh, kToleranceHigh}};
+
+// One cell to write; a missing value (a choice the form does not show) is left as it is.
+struct CellWrite {
+    uint8_t address;
+    std::optional<int> value;
+};
+
+// The form as Write reads it. A check box or radio button counts as it shows, enabled or not.
+struct FormValues {
+    float full_speed_ms = 0;
+    float stop_ms = 0;
+    float neutral_ms = 0;
+    bool rpm_control = false;
+    bool overtemp = false;
+    bool undervoltage_switch_off = false;
+    bool switching_15_6 = false;
+    int brake_entry = -1;
+    int timing_entry = -1;
+    std::optional<int> control_speed;
+    std::optional<int> startup_power;
+    std::optional<int> counters[4];  // 1177, 1178, 1179, 1192
+};
+
+constexpr std::array kCounterFields{ids::kLogTransmitterField, ids::kLogOvertempField,
+                                    ids::kLogUndervoltageField, ids::kLogBlockedMotorField};
+constexpr std::array kCounterCells{addr::kLogTransmitterFailures, addr::kLogOvertemperature,
+                                   addr::kLogUndervoltage, addr::kLogBlockedMotor};
+constexpr std::size_t kBlockedMotorCounter = 3;
+
+FormValues read_form(const DialogWindow& form) {
+    FormValues values;
+    values.full_speed_ms = parse_pulse_entry(form.item_text(ids::kFullSpeedField));
+    values.stop_ms = parse_pulse_entry(form.item_text(ids::kStopField));
+    values.neutral_ms = parse_pulse_entry(form.item_text(ids::kNeutralField));
+    values.rpm_control = form.is_checked(ids::kRpmControlCheck);
+    values.overtemp = form.is_checked(ids::kOvertempCheck);
+    values.undervoltage_switch_off = form.is_checked(ids::kUndervoltageSwitchOff);
+    values.switching_15_6 = form.is_checked(ids::kSwitching156Radio);
+    values.brake_entry = form.list_selection(ids::kBrakeList);
+    values.timing_entry = form.list_selection(ids::kTimingList);
+    values.control_speed =
+        parse_number_entry(form.item_text(ids::kControlSpeedField), kControlSpeedChars);
+    values.startup_power =
+        parse_number_entry(form.item_text(ids::kStartupPowerField), kStartupPowerChars);
+    for (std::size_t i = 0; i < kCounterFields.size(); ++i) {
+        values.counters[i] = parse_number_entry(form.item_text(kCounterFields[i]), kCounterChars);
+    }
+    return values;
+}
+
+// Written so that NaN and infinite entries fail: only values inside the range pass.
+bool within(double value, double low, double high) {
+    return value >= low && value <= high;
+}
+
+bool within(const std::optional<int>& value, int low, int high) {
+    return value.has_value() && *value >= low && *value <= high;
+}
+
+bool counters_valid(const ProgramState& state, const FormValues& values) {
+    const bool blocked_motor = has_type_bit(state.identity.type_bits, kTypeBlockedMotor);
+    for (std::size_t i = 0; i < kCounterFields.size(); ++i) {
+        if (i == kBlockedMotorCounter && !blocked_motor) {
+            continue;
+        }
+        // A blank counter (as family 0x3000 controllers show some) is simply not written.
+        if (values.counters[i].has_value() &&
+            !within(values.counters[i], kCounterMin, kCounterMax)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The message of the first pulse check (a to d) that fails; empty when all pass.
+std::string_view pulse_refusal(const FormValues& v) {
+    const double full = v.full_speed_ms;
+    const double stop = v.stop_ms;
+    const double neutral = v.neutral_ms;
+    if (!within(full, kFullSpeedMinMs, kFullSpeedMaxMs)) {
+        return kFullSpeedRange;
+    }
+    if (!within(stop, kStopMinMs, kStopMaxMs)) {
+        return kStopRange;
+    }
+    if (!(full - neutral >= kFullOverNeutralMinMs)) {
+        return kFullSpeedAboveNeutral;
+    }
+    if (!(neutral - stop >= kNeutralOverStopMinMs)) {
+        return kNeutralAboveStop;
+    }
+    return {};
+}
+
+// The message of the first check e to l, or of the counter check, that fails.
+std::string_view setting_refusal(const ProgramState& state, const FormValues& v) {
+    const int check_value = state.governor.check_value;
+    if (v.rpm_control && v.brake_entry != kBrakeEntryOff) {
+        return kBrakeWithGovernor;
+    }
+    if (v.rpm_control && v.overtemp) {
+        return kOvertempWithGovernor;
+    }
+    if (v.rpm_control && (check_value == 0 || check_value > kGovernorValuesMax)) {
+        return kGovernorValuesMissing;
+    }
+    if (v.rpm_control && v.undervoltage_switch_off) {
+        return kUndervoltageWithGovernor;
+    }
+    if (v.switching_15_6 && state.identity.clock_mhz == kClock8Mhz) {
+        return kSwitchingAt8Mhz;
+    }
+    if (!within(v.control_speed, kPercentMin, kPercentMax)) {
+        return kControlSpeedRange;
+    }
+    if (!timing_code(v.timing_entry).has_value()) {
+        return kTimingMissing;
+    }
+    if (!within(v.startup_power, kPercentMin, kPercentMax)) {
+        return kStartupPowerRange;
+    }
+    if (!counters_valid(state, v)) {
+        return kCounterRange;
+    }
+    return {};
+}
+
+// True when every check passes; otherwise the refusal has been shown.
+bool values_accepted(ProgramState& state, DialogWindow& form, const FormValues& values) {
+    if (std::string_view message = pulse_refusal(values); !message.empty()) {
+        show_box(state, &form, message, kCaptionCheck);
+        return false;
+    }
+    if (std::string_view message = setting_refusal(state, values); !message.empty()) {
+        show_box(state, &form, message, kCaptionCheck);
+        finish_status(state, kBlank);
+        return false;
+    }
+    return true;
+}
+
+template <std::size_t N>
+std::optional<int> radio_value(const DialogWindow& form, const std::array<RadioValue, N>& group) {
+    for (const RadioValue& choice : group) {
+        if (form.is_checked(choice.radio)) {
+            return choice.value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> switching_value(const ProgramState& state, const DialogWindow& form) {
+    SwitchingFrequency frequency = SwitchingFrequency::None;
+    if (form.is_checked(ids::kSwitching78Radio)) {
+        frequency = SwitchingFrequency::Khz7_8;
+    } else if (form.is_checked(ids::kSwitching156Radio)) {
+        frequency = SwitchingFrequency::Khz15_6;
+    }
+    return switching_code(frequency, state.identity.clock_mhz);
+}
+
+OptionChoices option_choices_of(const DialogWindow& form) {
+    return OptionChoices{
+        form.is_checked(ids::kForwardReverseCheck), form.is_checked(ids::kRpmLimitCheck),
+        form.is_checked(ids::kFreewheelCheck), form.is_checked(ids::kBlockedMotorCheck)};
+}
+
+// Writes 1 to 7: the three pulse words and the timing.
+std::vector<CellWrite> pulse_writes(const FormValues& v) {
+    const uint16_t full = pulse_count_from_ms(v.full_speed_ms);
+    const uint16_t stop = pulse_count_from_ms(v.stop_ms);
+    const uint16_t neutral = pulse_count_from_ms(neutral_stored_ms(v.neutral_ms));
+    std::optional<int> timing;
+    if (auto code = timing_code(v.timing_entry)) {
+        timing = *code;
+    }
+    return {{addr::kFullSpeedPulseHigh, high_byte(full)},
+            {addr::kFullSpeedPulseLow, low_byte(full)},
+            {addr::kStopPulseHigh, high_byte(stop)},
+            {addr::kStopPulseLow, low_byte(stop)},
+            {addr::kNeutralPulseHigh, high_byte(neutral)},
+            {addr::kNeutralPulseLow, low_byte(neutral)},
+            {addr::kTimingCode, timing}};
+}
+
+// Without RPM control the governor is switched off, and its values count as missing, so that
+// a later Write with RPM control asks for new ones instead of writing the governor off again.
+void settle_governor(ProgramState& state, bool rpm_control) {
+    if (!rpm_control) {
+        state.governor.high_byte = kGovernorOffByte;
+        state.governor.low_byte = kGovernorOffByte;
+        state.governor.check_value = 0;
+    }
+}
+
+// Writes 8 to 22, from the governor bytes to the counters.
+std::vector<CellWrite> setting_writes(const ProgramState& state, const DialogWindow& form,
+                                      const FormValues& v) {
+    std::optional<int> brake;
+    if (auto code = brake_code(v.brake_entry)) {
+        brake = *code;
+    }
+    std::vector<CellWrite> writes{
+        {addr::kGovernorWordHigh, state.governor.high_byte},
+        {addr::kGovernorWordLow, state.governor.low_byte},
+        {addr::kOptionFlags, option_flags(option_choices_of(form))},
+        {addr::kBrakeCode, brake},
+        {addr::kControlSpeed, v.control_speed},
+        {addr::kSwitchingCode, switching_value(state, form)},
+        {addr::kUndervoltageMode, radio_value(form, kUndervoltageValues)},
+        {addr::kCellSetting, radio_value(form, kCellValues)},
+        {addr::kOvertempProtection, v.overtemp ? kOvertempOn : kOvertempOff},
+        {addr::kStartupPower, v.startup_power},
+        {addr::kSignalTolerance, radio_value(form, kToleranceValues)},
+    };
+    const bool blocked_motor = has_type_bit(state.identity.type_bits, kTypeBlockedMotor);
+    for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
+        if (i != kBlockedMotorCounter || blocked_motor) {
+            writes.push_back({kCounterCells[i], v.counters[i]});
+        }
+    }
+    return writes;
+}
+
+// False at the first mismatch (already shown by the checked write).
+bool write_cells(ProgramState& state, const std::vector<CellWrite>& writes) {
+    for (const CellWrite& write : writes) {
+        if (write.value.has_value() &&
+            write_param_byte_checked(state, write.address, *write.value) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool connected(ProgramState& state, DialogWindow& form) {
+    if (detect_adapter(state) != 0) {
+        show_box(state, &form, state.last_error_text, kCaptionError);
+        finish_status(state, kBlank);
+        return false;
+    }
+    if (connect_controller(state) != 0) {
+        finish_status(state, kBlank);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void write_parameters(ProgramState& state, DialogWindow& main_window) {
+    state.current_window = &main_window;
+    if (!require_values_read(state)) {
+        return;
+    }
+    show_status_busy(state, kStatusConnecting);
+    if (!connected(state, main_window)) {
+        return;
+    }
+    const FormValues values = read_form(main_window);
+    if (!values_accepted(state, main_window, values)) {
+        return;
+    }
+    repaint_current_window(state);
+    set_status_text(state, kStatusWriting);
+    set_status_enabled(state, true);
+    repaint_current_window(state);
+    if (!write_cells(state, pulse_writes(values))) {
+        finish_status(state, kBlank);
+        return;
+    }
+    settle_governor(state, values.rpm_control);
+    if (!write_cells(state, setting_writes(state, main_window, values))) {
+        finish_status(state, kBlank);
+        return;
+    }
+    finish_status(state, kStatusDone);
+    state.desktop.beep();
+}
+
+}  // namespace vl
