@@ -1,0 +1,71 @@
+// Dialog 1239, the RPM measurement: the measured speeds, the motor values and "Motor-Freigabe".
+
+#include <array>
+
+#include "resources/ids.h"
+#include "resources/template_tables.h"
+
+namespace vl::tables {
+namespace {
+
+using K = ControlKind;
+
+enum : int {
+    kRevsGroup = -1,
+    kMotorGroup = -2,
+    kFrequencyLabel = -101,
+    kElectricalLabel = -102,
+    kMotorSpeedLabel = -103,
+    kPoleCountLabel = -104,
+    kGearRatioLabel = -105,
+};
+
+constexpr auto kControls = std::to_array<ControlTemplate>({
+    group_box(kRevsGroup, "Revs", "Revs", {6, 4, 206, 72}),
+    label(kFrequencyLabel, "el.Freq. Motorphase, Hz", "elec. freq. motorphase, Hz", kRevsGroup,
+          {12, 18, 126, 8}),
+    field(ids::kMaxFrequencyField, K::ReadOnlyEdit, kRevsGroup, {142, 16, 62, 12}, kFrequencyLabel),
+    label(kElectricalLabel, "el. Freq. Motorphase,  U/min ", "elec. freq. motorphase, RPM",
+          kRevsGroup, {12, 32, 126, 8}),
+    field(ids::kElectricalSpeedField, K::ReadOnlyEdit, kRevsGroup, {142, 30, 62, 12},
+          kElectricalLabel),
+    label(kMotorSpeedLabel, "Motor-Drehzahl,  U/min", "Motor revs, rpm", kRevsGroup,
+          {12, 46, 126, 8}),
+    field(ids::kMotorSpeedField, K::ReadOnlyEdit, kRevsGroup, {142, 44, 62, 12}, kMotorSpeedLabel),
+    label(ids::kSpeedRotorLabel, "Prop-Drehzahl,  U/min", "Prop revs, rpm", kRevsGroup,
+          {12, 60, 126, 8}),
+    field(ids::kRotorSpeedField, K::ReadOnlyEdit, kRevsGroup, {142, 58, 62, 12},
+          ids::kSpeedRotorLabel),
+
+    group_box(kMotorGroup, "Motor-Getriebeeinheit", "Motor-Gearbox", {6, 80, 206, 50}),
+    label(kPoleCountLabel, "Polzahl", "number of poles", kMotorGroup, {12, 94, 126, 8}),
+    field(ids::kPoleCountField, K::Edit, kMotorGroup, {142, 92, 62, 12}, kPoleCountLabel,
+          kStartsGroup),
+    label(kGearRatioLabel, "Getriebe-Untersetzung 1 :", "gearbox ratio 1:", kMotorGroup,
+          {12, 110, 126, 8}),
+    field(ids::kGearRatioField, K::Edit, kMotorGroup, {142, 108, 62, 12}, kGearRatioLabel),
+
+    control(ids::kReleaseMotorButton, K::Button, "Motor-Freigabe", "Release Motor", kNoGroup,
+            {220, 10, 76, 18}, kStartsGroup),
+    control(ids::kSaveMotorValuesButton, K::Button, "Werte übernehmen", "Save Input", kNoGroup,
+            {220, 88, 76, 18}),
+    control(ids::kOk, K::DefaultButton, "Ende", "Done", kNoGroup, {220, 112, 76, 18}),
+});
+
+constexpr DialogTemplate kDialog{
+    .id = ids::kSpeedDialog,
+    .caption = "Drehzahl-Messung",
+    .english_caption = "Number of Revolutions",
+    .menu_id = 0,
+    .width = 302,
+    .height = 136,
+    .controls = kControls,
+};
+
+}  // namespace
+
+const DialogTemplate& speed_dialog() {
+    return kDialog;
+}
+
+}  // namespace vl::tables

@@ -1,0 +1,131 @@
+// Lookups over the template tables and the entries of the main form's lists.
+
+#include "resources/templates.h"
+
+#include <array>
+
+#include "resources/ids.h"
+#include "resources/template_tables.h"
+
+namespace vl {
+namespace {
+
+// Timing list 1140: codes 1, 2, 4, 8, 16, 64 by position; the entries end with the degree sign.
+constexpr auto kTimingEntries = std::to_array<std::string_view>({
+    " 0°",
+    " 7,5°",
+    "15,0°",
+    "22,5°",
+    "30,0°",
+    "auto",
+});
+
+// Brake list 1146: codes 4, 1, 2, 3 by position.
+constexpr auto kBrakeEntries = std::to_array<std::string_view>({"aus", "hart", "mittel", "weich"});
+
+}  // namespace
+
+const DialogTemplate* find_dialog_template(int dialog_id) {
+    switch (dialog_id) {
+        case ids::kMainDialog:
+            return &tables::main_dialog();
+        case ids::kLockDialog:
+            return &tables::lock_dialog();
+        case ids::kGovernorDialog:
+            return &tables::governor_dialog();
+        case ids::kSpeedDialog:
+            return &tables::speed_dialog();
+        default:
+            return nullptr;
+    }
+}
+
+const MenuTemplate* find_menu_template(int menu_id) {
+    return menu_id == ids::kMainMenu ? &tables::main_menu() : nullptr;
+}
+
+const ControlTemplate* find_control(const DialogTemplate& dialog, int id) {
+    for (const ControlTemplate& control : dialog.controls) {
+        if (control.id == id) {
+            return &control;
+        }
+    }
+    return nullptr;
+}
+
+const MenuItemTemplate* find_menu_item(const MenuTemplate& menu, int command) {
+    for (const MenuEntryTemplate& entry : menu.entries) {
+        for (const MenuItemTemplate& item : entry.items) {
+            if (item.command == command) {
+                return &item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string_view german_label(const DialogTemplate& dialog, const ControlTemplate& control) {
+    if (control.buddy == kNoBuddy) {
+        return control.german;
+    }
+    const ControlTemplate* buddy = find_control(dialog, control.buddy);
+    return buddy != nullptr ? buddy->german : std::string_view{};
+}
+
+std::string_view english_label(const DialogTemplate& dialog, const ControlTemplate& control) {
+    if (control.buddy == kNoBuddy) {
+        return control.english;
+    }
+    const ControlTemplate* buddy = find_control(dialog, control.buddy);
+    return buddy != nullptr ? buddy->english : std::string_view{};
+}
+
+bool sends_command(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Check:
+        case ControlKind::Radio:
+        case ControlKind::AutoRadio:
+        case ControlKind::Button:
+        case ControlKind::DefaultButton:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool is_edit_kind(ControlKind kind) {
+    return kind == ControlKind::Edit || kind == ControlKind::NumberEdit ||
+           kind == ControlKind::ReadOnlyEdit;
+}
+
+bool is_checkable_kind(ControlKind kind) {
+    return kind == ControlKind::Check || kind == ControlKind::Radio ||
+           kind == ControlKind::AutoRadio;
+}
+
+std::span<const ControlTemplate> radio_group_at(const DialogTemplate& dialog, std::size_t at) {
+    const auto& controls = dialog.controls;
+    if (at >= controls.size() || controls[at].kind != ControlKind::AutoRadio) {
+        return {};
+    }
+    std::size_t first = at;
+    while (first > 0 && !controls[first].start.starts_group &&
+           controls[first - 1].kind == ControlKind::AutoRadio) {
+        --first;
+    }
+    std::size_t end = at + 1;
+    while (end < controls.size() && controls[end].kind == ControlKind::AutoRadio &&
+           !controls[end].start.starts_group) {
+        ++end;
+    }
+    return controls.subspan(first, end - first);
+}
+
+std::span<const std::string_view> timing_list_entries() {
+    return kTimingEntries;
+}
+std::span<const std::string_view> brake_list_entries() {
+    return kBrakeEntries;
+}
+
+}  // namespace vl
