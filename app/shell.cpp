@@ -10,7 +10,9 @@
 #include "app/settings_file.h"
 #include "line/serial_port.h"
 #include "params/main_form.h"
+#include "params/lock_functions.h"
 #include "params/read_parameters.h"
+#include "params/write_parameters.h"
 #include "resources/ids.h"
 
 namespace vl {
@@ -77,6 +79,10 @@ void MainWindowHandler::on_command(DialogWindow& window, int command) {
         open_service_page(state_);
     } else if (command == ids::kReadButton) {
         read_parameters(state_, window);
+    } else if (command == ids::kWriteButton) {
+        write_parameters(state_, window);
+    } else if (command == ids::kMenuLockFunctions) {
+        open_lock_functions(state_, window);
     } else {
         handle_main_form_command(state_, window, command);
     }
