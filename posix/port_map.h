@@ -1,0 +1,34 @@
+#pragma once
+// Which device file stands behind each of the program's port names. COM1 to COM8 are the
+// names the user sees and the settings file keeps; on Linux they map to /dev/ttyS0 to
+// /dev/ttyS7 unless the optional text file vlsetup.ports in the start directory moves a port
+// elsewhere, one line per port: "COM5 /dev/ttyUSB0".
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vl::posix {
+
+inline constexpr std::string_view kPortsFileName = "vlsetup.ports";
+inline constexpr int kPortCount = 8;
+
+// Port name ("COM1" .. "COM8") to device path, as the ports file overrides it.
+using PortMap = std::map<std::string, std::string>;
+
+// Reads the text of a ports file. Each line holds a port name and an absolute device path
+// separated by blanks; blank lines and lines starting with '#' are skipped, and a '#' after a
+// blank starts a comment. A line of any other shape is ignored; a later line for the same port
+// replaces an earlier one.
+PortMap parse_port_map(std::string_view text);
+
+// The ports file of start_directory ("" means the current directory); an empty map when the
+// file is missing or unreadable.
+PortMap load_port_map(const std::string& start_directory);
+
+// The device path for a port name: the override if there is one, else the default serial
+// port. Nothing for a name that is not one of COM1 .. COM8.
+std::optional<std::string> device_path_for(const std::string& port_name, const PortMap& map);
+
+}  // namespace vl::posix

@@ -1,0 +1,269 @@
+#include "posix/posix_serial_device.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "posix/monotonic_time.h"
+#include "posix/port_map.h"
+#include "posix/termios_settings.h"
+
+namespace vl::posix {
+namespace {
+
+// Far beyond any time-out the program sets; keeps the deadline arithmetic from overflowing.
+constexpr uint64_t kLongestTotalMs = uint64_t{1} << 40;
+
+constexpr short kEndEvents = POLLERR | POLLHUP | POLLNVAL;
+
+// USB adapters hold received bytes back for their latency timer (16 ms as shipped), long
+// past the 3 ms interval between reply bytes. Asking for low latency is best effort: plain
+// UARTs and pseudo-terminals do not know the request.
+void ask_for_low_latency(int fd) {
+    serial_struct serial{};
+    if (::ioctl(fd, TIOCGSERIAL, &serial) != 0 || (serial.flags & ASYNC_LOW_LATENCY) != 0) {
+        return;
+    }
+    serial.flags |= ASYNC_LOW_LATENCY;
+    ::ioctl(fd, TIOCSSERIAL, &serial);
+}
+
+// A freshly opened terminal is cooked (echo, line editing, XON/XOFF); the port starts as a
+// raw byte line. Best effort: a port that refuses it fails its settings calls later with the
+// message that belongs to them.
+void make_port_raw(int fd) {
+    termios t{};
+    if (::tcgetattr(fd, &t) == 0) {
+        make_raw_line(t);
+        ::tcsetattr(fd, TCSANOW, &t);
+    }
+}
+
+int64_t total_deadline(const ReadTimeouts& timeouts, std::size_t n, int64_t start) {
+    const uint64_t per_byte = timeouts.total_multiplier_ms;
+    const uint64_t count = std::min<uint64_t>(n, kLongestTotalMs);
+    const uint64_t total = std::min(per_byte * count + timeouts.total_constant_ms, kLongestTotalMs);
+    return total == 0 ? -1 : start + static_cast<int64_t>(total) * kNanosPerMilli;
+}
+
+// The earlier of two deadlines, where a negative one means none.
+int64_t earlier(int64_t a, int64_t b) {
+    if (a < 0) {
+        return b;
+    }
+    if (b < 0) {
+        return a;
+    }
+    return std::min(a, b);
+}
+
+}  // namespace
+
+PosixSerialDevice::PosixSerialDevice(std::string start_directory)
+    : start_directory_(std::move(start_directory)) {}
+
+PosixSerialDevice::~PosixSerialDevice() {
+    close();
+}
+
+bool PosixSerialDevice::open(const std::string& name) {
+    close();
+    const auto path = device_path_for(name, load_port_map(start_directory_));
+    if (!path) {
+        return false;
+    }
+    const int fd = ::open(path->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    // flock keeps out every program that also locks the port (root included); TIOCEXCL
+    // keeps out any further open of the terminal by a program without root rights.
+    if (::isatty(fd) == 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (::ioctl(fd, TIOCEXCL) != 0) {
+        ::close(fd);
+        return false;
+    }
+    make_port_raw(fd);
+    ask_for_low_latency(fd);
+    fd_ = fd;
+    device_path_ = *path;
+    timeouts_ = ReadTimeouts{};
+    return true;
+}
+
+void PosixSerialDevice::close() {
+    if (fd_ < 0) {
+        return;
+    }
+    // The exclusive mode belongs to the terminal, not to this descriptor: a pseudo-terminal
+    // whose other side stays open would keep refusing the next open without this.
+    ::ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+    fd_ = -1;
+    device_path_.clear();
+}
+
+bool PosixSerialDevice::get_line_settings(LineSettings& settings) {
+    termios t{};
+    if (fd_ < 0 || ::tcgetattr(fd_, &t) != 0) {
+        return false;
+    }
+    settings = line_settings_from(t);
+    return true;
+}
+
+bool PosixSerialDevice::set_line_settings(const LineSettings& settings) {
+    termios wanted{};
+    if (fd_ < 0 || ::tcgetattr(fd_, &wanted) != 0 || !apply_line_settings(settings, wanted)) {
+        return false;
+    }
+    termios seen{};
+    if (::tcsetattr(fd_, TCSANOW, &wanted) != 0 || ::tcgetattr(fd_, &seen) != 0 ||
+        !same_line_settings(wanted, seen)) {
+        return false;
+    }
+    int lowered = 0;
+    if (settings.dtr_control == ModemLineControl::Disable) {
+        lowered |= TIOCM_DTR;
+    }
+    if (settings.rts_control == ModemLineControl::Disable) {
+        lowered |= TIOCM_RTS;
+    }
+    return lowered == 0 || change_modem_lines(false, lowered);
+}
+
+bool PosixSerialDevice::set_read_timeouts(const ReadTimeouts& timeouts) {
+    if (fd_ < 0) {
+        return false;
+    }
+    timeouts_ = timeouts;
+    return true;
+}
+
+bool PosixSerialDevice::set_dtr(bool level) {
+    return change_modem_lines(level, TIOCM_DTR);
+}
+
+bool PosixSerialDevice::set_rts(bool level) {
+    return change_modem_lines(level, TIOCM_RTS);
+}
+
+bool PosixSerialDevice::set_break(bool on) {
+    return fd_ >= 0 && ::ioctl(fd_, on ? TIOCSBRK : TIOCCBRK, static_cast<void*>(nullptr)) == 0;
+}
+
+bool PosixSerialDevice::get_modem_status(uint32_t& status) {
+    int lines = 0;
+    if (fd_ < 0 || ::ioctl(fd_, TIOCMGET, &lines) != 0) {
+        return false;
+    }
+    status =
+        ((lines & TIOCM_CTS) != 0 ? kModemCtsOn : 0) | ((lines & TIOCM_DSR) != 0 ? kModemDsrOn : 0);
+    return true;
+}
+
+std::size_t PosixSerialDevice::read(uint8_t* data, std::size_t n) {
+    if (fd_ < 0 || n == 0) {
+        return 0;
+    }
+    const int64_t total_end = total_deadline(timeouts_, n, monotonic_ns());
+    std::size_t got = 0;
+    int64_t last_byte_ns = 0;
+    bool line_ended = false;
+    for (;;) {
+        const ssize_t count = ::read(fd_, data + got, n - got);
+        if (count > 0) {
+            got += static_cast<std::size_t>(count);
+            last_byte_ns = monotonic_ns();
+            if (got == n) {
+                return got;
+            }
+            continue;
+        }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        // With VMIN and VTIME 0 a terminal answers 0 when nothing is waiting; a hang-up also
+        // reads as 0 and is told apart by the poll events below. Any error ends the read.
+        if ((count < 0 && errno != EAGAIN) || line_ended) {
+            return got;
+        }
+        int64_t deadline = total_end;
+        if (got > 0 && timeouts_.interval_ms > 0) {
+            deadline = earlier(deadline, last_byte_ns + timeouts_.interval_ms * kNanosPerMilli);
+        }
+        const short events = wait_for(POLLIN, deadline);
+        if (events == 0) {
+            return got;
+        }
+        // A vanished port: take what the driver still holds, then stop.
+        line_ended = (events & kEndEvents) != 0;
+    }
+}
+
+std::size_t PosixSerialDevice::write(const uint8_t* data, std::size_t n) {
+    if (fd_ < 0) {
+        return 0;
+    }
+    const int64_t deadline = monotonic_ns() + kWriteWaitMs * kNanosPerMilli;
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t count = ::write(fd_, data + done, n - done);
+        if (count > 0) {
+            done += static_cast<std::size_t>(count);
+            continue;
+        }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0 && errno != EAGAIN) {
+            break;
+        }
+        const short events = wait_for(POLLOUT, deadline);
+        if (events == 0 || (events & kEndEvents) != 0) {
+            break;
+        }
+    }
+    return done;
+}
+
+bool PosixSerialDevice::change_modem_lines(bool raise, int lines) {
+    // One request per change: the driver sets or clears exactly these lines, so no
+    // read-modify-write can race with another line's change.
+    return fd_ >= 0 && ::ioctl(fd_, raise ? TIOCMBIS : TIOCMBIC, &lines) == 0;
+}
+
+short PosixSerialDevice::wait_for(short events, int64_t deadline_ns) {
+    for (;;) {
+        timespec remaining{};
+        timespec* limit = nullptr;
+        if (deadline_ns >= 0) {
+            const int64_t left = deadline_ns - monotonic_ns();
+            if (left <= 0) {
+                return 0;
+            }
+            remaining = to_timespec(left);
+            limit = &remaining;
+        }
+        pollfd port{fd_, events, 0};
+        const int ready = ::ppoll(&port, 1, limit, nullptr);
+        if (ready > 0) {
+            return port.revents;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return POLLERR;
+        }
+    }
+}
+
+}  // namespace vl::posix

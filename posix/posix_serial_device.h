@@ -1,0 +1,61 @@
+#pragma once
+// A real serial port on Linux behind the program's SerialDevice: termios for the line
+// settings, ioctl for DTR, RTS, break and the modem status, ppoll for the read time-outs.
+// The port names COM1 to COM8 are looked up in the start directory's ports file each time a
+// port is opened, so an edited file takes effect at the next open.
+
+#include <string>
+
+#include "platform/serial_device.h"
+
+namespace vl::posix {
+
+class PosixSerialDevice : public SerialDevice {
+  public:
+    // start_directory holds the optional ports file; "" means the current directory.
+    explicit PosixSerialDevice(std::string start_directory = {});
+    ~PosixSerialDevice() override;
+    PosixSerialDevice(const PosixSerialDevice&) = delete;
+    PosixSerialDevice& operator=(const PosixSerialDevice&) = delete;
+
+    // Opens the device behind name for exclusive use: another holder of the port (through
+    // flock or the terminal's exclusive mode) makes this fail. A port already open here is
+    // closed first. The port comes up as a raw byte line without flow control.
+    bool open(const std::string& name) override;
+    void close() override;
+    bool is_open() const override { return fd_ >= 0; }
+
+    bool get_line_settings(LineSettings& settings) override;
+    // Applies the settings and reads them back: a value the driver did not take is a failure.
+    // A Disable control lowers DTR or RTS once the settings are in place.
+    bool set_line_settings(const LineSettings& settings) override;
+    bool set_read_timeouts(const ReadTimeouts& timeouts) override;
+
+    bool set_dtr(bool level) override;
+    bool set_rts(bool level) override;
+    bool set_break(bool on) override;
+    bool get_modem_status(uint32_t& status) override;
+
+    std::size_t read(uint8_t* data, std::size_t n) override;
+    // Never waits for the line: bytes go into the driver's buffer, and only when that is full
+    // does the write wait, at most kWriteWaitMs, for room.
+    std::size_t write(const uint8_t* data, std::size_t n) override;
+
+    // The device file of the open port, "" while closed.
+    const std::string& device_path() const { return device_path_; }
+
+    static constexpr int kWriteWaitMs = 20;
+
+  private:
+    bool change_modem_lines(bool raise, int lines);
+    // Waits for events on the port until deadline_ns (negative: no deadline). Returns the
+    // events seen, 0 when the deadline passed.
+    short wait_for(short events, int64_t deadline_ns);
+
+    std::string start_directory_;
+    std::string device_path_;
+    int fd_ = -1;
+    ReadTimeouts timeouts_{};
+};
+
+}  // namespace vl::posix
