@@ -1,0 +1,160 @@
+// The preload library of modem_shim.h. Its registrations are process-wide state by nature:
+// ioctl is one function for the whole process.
+
+#include "tests/posix/shim/modem_shim.h"
+
+#include <dlfcn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <mutex>
+
+namespace {
+
+struct Registration {
+    bool used = false;
+    dev_t device = 0;
+    VlModemShimHandler handler = nullptr;
+    void* ctx = nullptr;
+};
+
+constexpr int kPlaces = 16;
+
+struct Registry {
+    std::mutex lock;
+    Registration places[kPlaces];
+    std::atomic<int> count{0};
+};
+
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+using IoctlFunction = int (*)(int, unsigned long, ...);
+
+IoctlFunction real_ioctl() {
+    static const IoctlFunction next = reinterpret_cast<IoctlFunction>(dlsym(RTLD_NEXT, "ioctl"));
+    return next;
+}
+
+bool is_modem_request(unsigned long request) {
+    switch (request) {
+        case TIOCMGET:
+        case TIOCMBIS:
+        case TIOCMBIC:
+        case TIOCMSET:
+        case TIOCSBRK:
+        case TIOCCBRK:
+        case TIOCGSERIAL:
+        case TIOCSSERIAL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool terminal_of_path(const char* path, dev_t& device) {
+    struct stat info {};
+    if (path == nullptr || stat(path, &info) != 0) {
+        return false;
+    }
+    if (!S_ISCHR(info.st_mode)) {
+        errno = ENOTTY;
+        return false;
+    }
+    device = info.st_rdev;
+    return true;
+}
+
+// The registration serving fd, copied out so the handler runs without the lock held.
+bool registration_of(int fd, Registration& found) {
+    Registry& r = registry();
+    if (r.count.load() == 0) {
+        return false;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) {
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(r.lock);
+    for (const Registration& place : r.places) {
+        if (place.used && place.device == info.st_rdev) {
+            found = place;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int vl_modem_shim_register(const char* tty_path, VlModemShimHandler handler, void* ctx) {
+    dev_t device = 0;
+    if (handler == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (!terminal_of_path(tty_path, device)) {
+        return -1;
+    }
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    Registration* free_place = nullptr;
+    for (Registration& place : r.places) {
+        if (place.used && place.device == device) {
+            place.handler = handler;
+            place.ctx = ctx;
+            return 0;
+        }
+        if (!place.used && free_place == nullptr) {
+            free_place = &place;
+        }
+    }
+    if (free_place == nullptr) {
+        errno = ENOSPC;
+        return -1;
+    }
+    *free_place = Registration{true, device, handler, ctx};
+    r.count.fetch_add(1);
+    return 0;
+}
+
+extern "C" int vl_modem_shim_unregister(const char* tty_path) {
+    dev_t device = 0;
+    if (!terminal_of_path(tty_path, device)) {
+        return -1;
+    }
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    for (Registration& place : r.places) {
+        if (place.used && place.device == device) {
+            place = Registration{};
+            r.count.fetch_sub(1);
+            return 0;
+        }
+    }
+    errno = ENOENT;
+    return -1;
+}
+
+// Every request carries at most one argument, a pointer or an integer of pointer size.
+extern "C" int ioctl(int fd, unsigned long request, ...) noexcept {
+    va_list args;
+    va_start(args, request);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    Registration found;
+    if (is_modem_request(request) && registration_of(fd, found)) {
+        return found.handler(found.ctx, request, arg);
+    }
+    const IoctlFunction next = real_ioctl();
+    if (next == nullptr) {
+        errno = ENOSYS;
+        return -1;
+    }
+    return next(fd, request, arg);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A preload library that gives pseudo-terminals modem lines. A pty answers the modem-line
+// requests with ENOTTY; with this library in LD_PRELOAD, a test registers a pty's slave and a
+// handler, and from then on every descriptor open on that terminal (in this process) has its
+// modem-line requests answered by the handler:
+//   TIOCMGET, TIOCMBIS, TIOCMBIC, TIOCMSET  arg points at the int of TIOCM_* line bits
+//   TIOCSBRK, TIOCCBRK                      arg is not used
+//   TIOCGSERIAL, TIOCSSERIAL                arg points at a struct serial_struct
+// Every other request, and every request on any other descriptor, goes to the real ioctl.
+// The handler's result is the result of ioctl: 0, or -1 with errno set by the handler.
+//
+// Test code does not link the library: it looks the functions up at run time, so that the
+// same test binary reports plainly when it was started without the preload:
+//   auto reg = reinterpret_cast<VlModemShimRegister>(dlsym(RTLD_DEFAULT, kVlModemShimRegister));
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef int (*VlModemShimHandler)(void* ctx, unsigned long request, void* arg);
+
+// Serves the terminal device at tty_path (found by its device number, so symbolic links and
+// later opens all count) with handler and ctx, replacing an earlier registration of the same
+// terminal. Returns 0, or -1 with errno set (the path is not a character device, or all
+// sixteen places are taken).
+int vl_modem_shim_register(const char* tty_path, VlModemShimHandler handler, void* ctx);
+typedef int (*VlModemShimRegister)(const char*, VlModemShimHandler, void*);
+
+// Ends the registration of the terminal at tty_path; 0, or -1 with errno when none exists.
+int vl_modem_shim_unregister(const char* tty_path);
+typedef int (*VlModemShimUnregister)(const char*);
+
+#ifdef __cplusplus
+}
+#endif
+
+#define kVlModemShimRegister "vl_modem_shim_register"
+#define kVlModemShimUnregister "vl_modem_shim_unregister"
