@@ -176,5 +176,23 @@ TEST_F(ShellTest, ServicePageGoesToTheBrowserSilently) {
     EXPECT_TRUE(desktop.messages().empty());
 }
 
+TEST_F(ShellTest, EndedSubDialogNoLongerReceivesStatusOutput) {
+    MainWindowHandler handler(state);
+    headless::HeadlessForm main_form(ids::kMainDialog, &handler);
+    main_form.init();
+    {
+        // Status output still points at a dialog that recorded itself and is going away.
+        headless::HeadlessForm sub_dialog(ids::kSpeedDialog);
+        state.current_window = &sub_dialog;
+        main_form.choose_menu(ids::kMenuAbout);
+    }
+    EXPECT_EQ(state.current_window, nullptr);
+    EXPECT_EQ(state.main_window, &main_form);
+    // Commands that record the main window keep it.
+    state.current_window = &main_form;
+    main_form.choose_menu(ids::kMenuAbout);
+    EXPECT_EQ(state.current_window, &main_form);
+}
+
 }  // namespace
 }  // namespace vl
