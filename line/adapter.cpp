@@ -78,6 +78,8 @@ int isp_reset_pulse_short(ProgramState& state) {
     return isp_reset_pulse(state, 1);
 }
 
-int isp_reset_pulse_long(ProgramState& state) { return isp_reset_pulse(state, 200); }
+int isp_reset_pulse_long(ProgramState& state) {
+    return isp_reset_pulse(state, 200);
+}
 
 }  // namespace vl

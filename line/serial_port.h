@@ -13,7 +13,8 @@ namespace vl {
 // Messages of the port operations.
 inline constexpr std::string_view kComInitError = "COM-Init-Error!";
 inline constexpr std::string_view kCannotReadSettings = "Kann COM-Port Einstellung nicht lesen.";
-inline constexpr std::string_view kCannotWriteSettings = "Kann COM-Port Einstellung nicht schreiben.";
+inline constexpr std::string_view kCannotWriteSettings =
+    "Kann COM-Port Einstellung nicht schreiben.";
 inline constexpr std::string_view kCannotWriteTimeouts = "Kann TIMEOUTS nicht schreiben.";
 
 inline constexpr uint32_t kOpenBaudRate = 1200;

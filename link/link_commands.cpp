@@ -16,7 +16,9 @@ constexpr uint32_t kSpiWriteSettleMs = 20;
 constexpr uint32_t kSpiProgramMs = 40;
 constexpr int kSpiPageGapUnits = 4;
 
-bool uart(const ProgramState& state) { return state.link_mode == LinkMode::UartLink; }
+bool uart(const ProgramState& state) {
+    return state.link_mode == LinkMode::UartLink;
+}
 
 void send_bytes(ProgramState& state, std::initializer_list<uint8_t> bytes) {
     for (uint8_t byte : bytes) {
@@ -37,7 +39,9 @@ uint8_t uart_result(ProgramState& state, std::size_t index) {
     return state.port.receive_buffer[index];
 }
 
-uint8_t low_byte(uint32_t value) { return static_cast<uint8_t>(value & 0xFFU); }
+uint8_t low_byte(uint32_t value) {
+    return static_cast<uint8_t>(value & 0xFFU);
+}
 
 }  // namespace
 

@@ -10,12 +10,12 @@
 
 namespace vl {
 
-inline constexpr uint8_t kCommandRead = 0x55;    // "U"
-inline constexpr uint8_t kCommandWrite = 0x56;   // "V"
-inline constexpr uint8_t kCommandSelect = 0x57;  // "W"
-inline constexpr uint8_t kCommandProgram = 0x58; // "X", followed by "U" and "3"
-inline constexpr uint8_t kCommandLoad = 0x59;    // "Y"
-inline constexpr uint8_t kProgramConfirm = 0x33; // "3"
+inline constexpr uint8_t kCommandRead = 0x55;     // "U"
+inline constexpr uint8_t kCommandWrite = 0x56;    // "V"
+inline constexpr uint8_t kCommandSelect = 0x57;   // "W"
+inline constexpr uint8_t kCommandProgram = 0x58;  // "X", followed by "U" and "3"
+inline constexpr uint8_t kCommandLoad = 0x59;     // "Y"
+inline constexpr uint8_t kProgramConfirm = 0x33;  // "3"
 
 inline constexpr std::string_view kWriteError = "Schreibfehler!";
 inline constexpr std::string_view kCaptionWriteError = "Error!";

@@ -101,8 +101,7 @@ int spi_attempt(ProgramState& state) {
 }  // namespace
 
 bool is_other_device(uint8_t device_code) {
-    return device_code == 0xFA || device_code == 0xFB || device_code == 0xFD ||
-           device_code == 0xFE;
+    return device_code == 0xFA || device_code == 0xFB || device_code == 0xFD || device_code == 0xFE;
 }
 
 LineSettings uart_link_settings() {

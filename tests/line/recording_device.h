@@ -1,0 +1,121 @@
+#pragma once
+// A serial device and clock for the line-layer tests: every call is recorded as a short token,
+// the modem status is scripted, and the clock moves only when a test says so.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/serial_device.h"
+#include "platform/tick_clock.h"
+
+namespace vl::test {
+
+class RecordingDevice : public SerialDevice {
+  public:
+    bool open(const std::string& name) override {
+        record("open " + name);
+        opened = openable;
+        return opened;
+    }
+    void close() override {
+        record("close");
+        opened = false;
+    }
+    bool is_open() const override { return opened; }
+    bool get_line_settings(LineSettings& s) override {
+        s = settings;
+        return get_settings_ok;
+    }
+    bool set_line_settings(const LineSettings& s) override {
+        record("settings " + std::to_string(s.baud_rate));
+        if (set_settings_ok) {
+            settings = s;
+        }
+        return set_settings_ok;
+    }
+    bool set_read_timeouts(const ReadTimeouts& t) override {
+        record("timeouts " + std::to_string(t.total_constant_ms));
+        return set_timeouts_ok;
+    }
+    bool set_dtr(bool level) override { return line("DTR", level); }
+    bool set_rts(bool level) override { return line("RTS", level); }
+    bool set_break(bool on) override { return line("BRK", on); }
+    bool get_modem_status(uint32_t& status) override {
+        ++status_reads;
+        if (on_status_read) {
+            on_status_read();
+        }
+        if (!opened) {
+            return false;
+        }
+        if (record_samples) {
+            record("sample");
+        }
+        status = modem_status;
+        return true;
+    }
+    std::size_t read(uint8_t*, std::size_t n) override {
+        record("read " + std::to_string(n));
+        return 0;
+    }
+    std::size_t write(const uint8_t* data, std::size_t n) override {
+        record("write " + std::to_string(data[0]));
+        return n;
+    }
+
+    std::string events_text() const {
+        std::string text;
+        for (const auto& e : events) {
+            text += text.empty() ? e : " " + e;
+        }
+        return text;
+    }
+
+    bool openable = true;
+    bool opened = false;
+    bool get_settings_ok = true;
+    bool set_settings_ok = true;
+    bool set_timeouts_ok = true;
+    bool record_samples = false;
+    uint32_t modem_status = 0;
+    long status_reads = 0;
+    std::function<void()> on_status_read;
+    LineSettings settings{9600};
+    std::vector<std::string> events;
+    // When set, line events carry the time of this tick counter, relative to stamp_origin.
+    const uint32_t* stamp_ms = nullptr;
+    uint32_t stamp_origin = 0;
+
+  private:
+    bool line(const char* name, bool level) {
+        if (!opened) {
+            return false;
+        }
+        record(std::string(name) + (level ? "1" : "0"));
+        return true;
+    }
+    void record(std::string event) {
+        if (stamp_ms != nullptr) {
+            event += "@" + std::to_string(*stamp_ms - stamp_origin);
+        }
+        events.push_back(std::move(event));
+    }
+};
+
+// A tick counter that moves only by pass_ms and by the test itself.
+class SteppedClock : public TickClock {
+  public:
+    uint32_t tick_ms() override {
+        ++reads;
+        return now;
+    }
+    void pass_ms(uint32_t ms) override { now += ms; }
+
+    uint32_t now = 0;
+    long reads = 0;
+};
+
+}  // namespace vl::test
