@@ -33,15 +33,15 @@ enum : int {
 constexpr auto kControls = std::to_array<ControlTemplate>({
     group_box(kMaximumGroup, "Maximalwerte", "Max. Values", {6, 4, 214, 100}),
     label(kFrequencyLabel, "el.Freq. Motorphase, Hz", "elec. freq. motorphase, Hz", kMaximumGroup,
-          {12, 18, 130, 8}),
+          {12, 17, 130, 10}),
     field(ids::kMaxFrequencyField, K::Edit, kMaximumGroup, {148, 16, 64, 12}, kFrequencyLabel,
           kDisabled),
     label(kElectricalLabel, "el. Freq. Motorphase,  U/min ", "elec. freq. motorphase, RPM",
-          kMaximumGroup, {12, 34, 130, 8}),
+          kMaximumGroup, {12, 33, 130, 10}),
     field(ids::kElectricalSpeedField, K::Edit, kMaximumGroup, {148, 32, 64, 12}, kElectricalLabel,
           kDisabled),
     label(kMotorSpeedLabel, "Motor-Drehzahl,  U/min", "motor-RPM ", kMaximumGroup,
-          {12, 50, 130, 8}),
+          {12, 49, 130, 10}),
     field(ids::kMotorSpeedField, K::Edit, kMaximumGroup, {148, 48, 64, 12}, kMotorSpeedLabel,
           kDisabled),
     label(kRotorSpeedLabel, "gewünschte\nRotor-Drehzahl,  U/min", "desired rotorspeed, RPM",
@@ -52,11 +52,11 @@ constexpr auto kControls = std::to_array<ControlTemplate>({
             {148, 81, 64, 16}, kDisabled),
 
     group_box(kMotorGroup, "Motor-Getriebeeinheit", "Motor-Gearbox", {6, 108, 214, 50}),
-    label(kPoleCountLabel, "Polzahl", "number of poles", kMotorGroup, {12, 122, 130, 8}),
+    label(kPoleCountLabel, "Polzahl", "number of poles", kMotorGroup, {12, 121, 130, 10}),
     field(ids::kPoleCountField, K::Edit, kMotorGroup, {148, 120, 64, 12}, kPoleCountLabel,
           kStartsGroup),
     label(kGearRatioLabel, "Getriebe-Untersetzung 1 :", "gearbox ratio 1:", kMotorGroup,
-          {12, 138, 130, 8}),
+          {12, 137, 130, 10}),
     field(ids::kGearRatioField, K::Edit, kMotorGroup, {148, 136, 64, 12}, kGearRatioLabel),
 
     group_box(kProcessorGroup, "Prozessor", "Controller", {228, 4, 80, 52}),
@@ -66,23 +66,23 @@ constexpr auto kControls = std::to_array<ControlTemplate>({
             {236, 35, 64, 16}, kDisabled),
 
     group_box(kControlGroup, "P/I - Regler", "P/I - Control", {228, 60, 80, 62}),
-    label(kPLabel, "P-Glied", "P-Value", kControlGroup, {236, 74, 34, 8}),
+    label(kPLabel, "P-Glied", "P-Value", kControlGroup, {236, 73, 34, 10}),
     field(ids::kGovernorPField, K::Edit, kControlGroup, {272, 72, 28, 12}, kPLabel, kDisabled),
-    label(kILabel, "I-Glied", "I-Value", kControlGroup, {236, 90, 34, 8}),
+    label(kILabel, "I-Glied", "I-Value", kControlGroup, {236, 89, 34, 10}),
     field(ids::kGovernorIField, K::Edit, kControlGroup, {272, 88, 28, 12}, kILabel, kDisabled),
     label(kHardnessLabel, "1: weich / 5: hart", "1: soft / 5: hard", kControlGroup,
-          {236, 106, 68, 8}),
+          {236, 105, 68, 10}),
 
     control(ids::kSaveMotorValuesButton, K::Button, "Werte speichern", "Save Input", kNoGroup,
             {228, 124, 80, 16}, kStartsGroup),
     control(ids::kOk, K::Button, "Ende", "Done", kNoGroup, {228, 142, 80, 16}),
 
     // Never used, never shown.
-    label(kHidden1Label, "STATETIME", "STATETIME", kNoGroup, {6, 164, 40, 8}, kHidden),
+    label(kHidden1Label, "STATETIME", "STATETIME", kNoGroup, {6, 163, 40, 10}, kHidden),
     field(ids::kGovernorHidden1, K::Edit, kNoGroup, {48, 162, 30, 12}, kHidden1Label, kHidden),
-    label(kHidden2Label, "FREQ HZ", "FREQ HZ", kNoGroup, {84, 164, 40, 8}, kHidden),
+    label(kHidden2Label, "FREQ HZ", "FREQ HZ", kNoGroup, {84, 163, 40, 10}, kHidden),
     field(ids::kGovernorHidden2, K::Edit, kNoGroup, {126, 162, 30, 12}, kHidden2Label, kHidden),
-    label(kHidden3Label, "drehzahl", "drehzahl", kNoGroup, {162, 164, 40, 8}, kHidden),
+    label(kHidden3Label, "drehzahl", "drehzahl", kNoGroup, {162, 163, 40, 10}, kHidden),
     field(ids::kGovernorHidden3, K::Edit, kNoGroup, {204, 162, 30, 12}, kHidden3Label, kHidden),
 });
 

@@ -1,0 +1,83 @@
+// Desktop services on Qt. Texts arrive as UTF-8 and are shown as plain text.
+
+#include "gui/qt_desktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include "gui/qt_dialog_window.h"
+
+namespace vl::gui {
+namespace {
+
+QString to_qt(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+QWidget* owner_widget(DialogWindow* owner) {
+    return dynamic_cast<QtDialogWindow*>(owner);
+}
+
+MessageResult QtDesktop::message_box(DialogWindow* owner, const std::string& text,
+                                     const std::string& caption, MessageButtons buttons) {
+    QMessageBox box(owner_widget(owner));
+    box.setWindowTitle(to_qt(caption));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(to_qt(text));
+    box.setIcon(QMessageBox::NoIcon);
+    box.setAccessibleName(to_qt(caption));
+    box.setAccessibleDescription(to_qt(text));
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* cancel = nullptr;
+    if (buttons == MessageButtons::OkCancel) {
+        cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    }
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel != nullptr ? cancel : ok);
+    box.exec();
+    return cancel != nullptr && box.clickedButton() == cancel ? MessageResult::Cancel
+                                                              : MessageResult::Ok;
+}
+
+void QtDesktop::beep() {
+    QApplication::beep();
+}
+
+int QtDesktop::run_dialog(int dialog_id, DialogWindow* owner, DialogHandler& handler) {
+    QtDialogWindow window(dialog_id, &handler, owner_widget(owner));
+    if (!window.valid()) {
+        return -1;
+    }
+    handler.on_init(window);
+    if (window.ended()) {
+        return window.result();  // ended during its start-up: never shown
+    }
+    return window.exec();
+}
+
+std::optional<std::string> QtDesktop::choose_file(DialogWindow* owner, const FileChoice& choice) {
+    const QString filter =
+        QStringLiteral("%1 (%2)").arg(to_qt(choice.filter_label), to_qt(choice.filter_pattern));
+    const QString path =
+        QFileDialog::getOpenFileName(owner_widget(owner), to_qt(choice.title), QString(), filter);
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return path.toStdString();
+}
+
+void QtDesktop::open_url(const std::string& url) {
+    QDesktopServices::openUrl(QUrl(to_qt(url)));
+}
+
+void QtDesktop::dispatch_pending_events() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace vl::gui

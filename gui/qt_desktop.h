@@ -1,0 +1,29 @@
+#pragma once
+// The desktop services on Qt: message boxes, the beep, modal dialogs built from the templates,
+// the file chooser, the browser and event dispatch.
+
+#include "platform/desktop.h"
+
+class QWidget;
+
+namespace vl::gui {
+
+class QtDesktop : public Desktop {
+  public:
+    MessageResult message_box(DialogWindow* owner, const std::string& text,
+                              const std::string& caption, MessageButtons buttons) override;
+    void beep() override;
+    int run_dialog(int dialog_id, DialogWindow* owner, DialogHandler& handler) override;
+    std::optional<std::string> choose_file(DialogWindow* owner, const FileChoice& choice) override;
+    void open_url(const std::string& url) override;
+    // Paints and handles window events, but takes no clicks or keys: a command that dispatches
+    // events while it runs cannot be interrupted by another command.
+    void dispatch_pending_events() override;
+    // Linux offers no old-style parallel-port access.
+    bool parallel_port_usable() const override { return false; }
+};
+
+// The Qt window behind a DialogWindow, nullptr for none (a box of its own).
+QWidget* owner_widget(DialogWindow* owner);
+
+}  // namespace vl::gui

@@ -1,0 +1,459 @@
+// The Qt dialog window: widgets from the template, their states through DialogWindow, and the
+// user's clicks, keys and menu choices turned into commands for the handler.
+
+#include "gui/qt_dialog_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "resources/ids.h"
+
+namespace vl::gui {
+namespace {
+
+QString to_qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The name a screen reader announces: the text on one line.
+QString accessible_text(std::string_view text) {
+    QString name = to_qt(text);
+    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return name;
+}
+
+// Horizontal dialog units are a quarter of the font's average letter width, vertical ones an
+// eighth of its height, the way dialog templates have always been measured.
+double average_letter_width(const QFontMetricsF& metrics) {
+    static const QString kLetters =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return metrics.horizontalAdvance(kLetters) / kLetters.size();
+}
+
+// Qt's widgets need more height around the text than the dialog grid's classic proportions
+// give them; the vertical unit grows until the shortest edit, box, list and button of the
+// templates (12, 10, 13 and 16 units) fit their style's minimum height.
+double vertical_unit(const QFont& font) {
+    QLineEdit edit;
+    QCheckBox check(QStringLiteral("X"));
+    QRadioButton radio(QStringLiteral("X"));
+    QComboBox list;
+    list.setEditable(true);
+    QPushButton button(QStringLiteral("X"));
+    for (QWidget* probe : std::initializer_list<QWidget*>{&edit, &check, &radio, &list, &button}) {
+        probe->setFont(font);
+    }
+    return std::max(
+        {QFontMetricsF(font).height() / 8.0, edit.minimumSizeHint().height() / 12.0,
+         check.minimumSizeHint().height() / 10.0, radio.minimumSizeHint().height() / 10.0,
+         list.minimumSizeHint().height() / 13.0, button.minimumSizeHint().height() / 16.0});
+}
+
+}  // namespace
+
+QtDialogWindow::QtDialogWindow(int dialog_id, DialogHandler* handler, QWidget* parent)
+    : QDialog(parent),
+      dialog_id_(dialog_id),
+      template_(find_dialog_template(dialog_id)),
+      handler_(handler) {
+    const QFontMetricsF metrics(font());
+    unit_x_ = average_letter_width(metrics) / 4.0;
+    unit_y_ = vertical_unit(font());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* client = new QWidget(this);
+    layout->addWidget(client);
+    if (template_ == nullptr) {
+        return;
+    }
+    setWindowTitle(to_qt(template_->caption));
+    setAccessibleName(to_qt(template_->caption));
+    if (const MenuTemplate* menu = find_menu_template(template_->menu_id)) {
+        menu_bar_ = new QMenuBar(this);
+        layout->setMenuBar(menu_bar_);
+        build_menu(*menu);
+    }
+    const QRect size = to_pixels({0, 0, template_->width, template_->height});
+    client->setFixedSize(size.width(), size.height());
+    build_controls(client);
+}
+
+QWidget* QtDialogWindow::item_widget(int id) const {
+    const Item* item = find_item(id);
+    return item != nullptr ? item->widget : nullptr;
+}
+
+QAction* QtDialogWindow::menu_action(int command) const {
+    auto it = menu_actions_.find(command);
+    return it != menu_actions_.end() ? it->second : nullptr;
+}
+
+// --- building ---
+
+QRect QtDialogWindow::to_pixels(const DialogRect& rect) const {
+    const int left = static_cast<int>(std::lround(rect.x * unit_x_));
+    const int top = static_cast<int>(std::lround(rect.y * unit_y_));
+    const int right = static_cast<int>(std::lround((rect.x + rect.width) * unit_x_));
+    const int bottom = static_cast<int>(std::lround((rect.y + rect.height) * unit_y_));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void QtDialogWindow::build_controls(QWidget* client) {
+    for (std::size_t i = 0; i < template_->controls.size(); ++i) {
+        const ControlTemplate& control = template_->controls[i];
+        QWidget* widget = make_widget(control, i, client);
+        widgets_.push_back(widget);
+        widget->setGeometry(to_pixels(control.place));
+        widget->setEnabled(control.start.enabled);
+        widget->setVisible(control.start.visible);
+        if (control.kind == ControlKind::GroupBox) {
+            widget->lower();  // the frame stays behind the controls it surrounds
+        }
+        if (control.id > 0) {
+            widget->setObjectName(QStringLiteral("control%1").arg(control.id));
+            items_[control.id] = Item{&control, i, widget};
+        }
+    }
+    name_fields_by_buddies();
+}
+
+QWidget* QtDialogWindow::make_widget(const ControlTemplate& control, std::size_t index,
+                                     QWidget* client) {
+    const QString text = to_qt(control.german);
+    const int id = control.id;
+    switch (control.kind) {
+        case ControlKind::Edit:
+        case ControlKind::NumberEdit:
+        case ControlKind::ReadOnlyEdit: {
+            auto* edit = new QLineEdit(client);
+            edit->setReadOnly(control.kind == ControlKind::ReadOnlyEdit);
+            if (control.kind == ControlKind::NumberEdit) {
+                edit->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(QStringLiteral("[0-9]*")), edit));
+            }
+            return edit;
+        }
+        case ControlKind::Check: {
+            auto* box = new QCheckBox(text, client);
+            box->setChecked(control.start.checked);
+            connect(box, &QCheckBox::clicked, this, [this, id] { send_command(id); });
+            return box;
+        }
+        case ControlKind::Radio:
+        case ControlKind::AutoRadio: {
+            auto* radio = new QRadioButton(text, client);
+            // Exclusivity is the template's (auto radios) or the handler's (program radios).
+            radio->setAutoExclusive(false);
+            radio->setChecked(control.start.checked);
+            const bool automatic = control.kind == ControlKind::AutoRadio;
+            connect(radio, &QRadioButton::clicked, this, [this, index, automatic](bool checked) {
+                on_radio_clicked(index, automatic, checked);
+            });
+            return radio;
+        }
+        case ControlKind::List: {
+            auto* list = new QComboBox(client);
+            list->setEditable(true);
+            list->setInsertPolicy(QComboBox::NoInsert);
+            list->setCompleter(nullptr);
+            // Typed text is not an entry: only a picked entry counts as the selection.
+            connect(list->lineEdit(), &QLineEdit::textEdited, this, [list](const QString& typed) {
+                const int cursor = list->lineEdit()->cursorPosition();
+                list->setCurrentIndex(-1);
+                list->lineEdit()->setText(typed);
+                list->lineEdit()->setCursorPosition(cursor);
+            });
+            return list;
+        }
+        case ControlKind::Button:
+        case ControlKind::DefaultButton: {
+            auto* button = new QPushButton(text, client);
+            button->setAutoDefault(true);  // Enter on a focused button presses it
+            // Qt knows one default button a window: the template's first one.
+            if (control.kind == ControlKind::DefaultButton && !has_default_button_) {
+                button->setDefault(true);
+                has_default_button_ = true;
+            }
+            connect(button, &QPushButton::clicked, this, [this, id] { send_command(id); });
+            return button;
+        }
+        case ControlKind::GroupBox: {
+            auto* group = new QGroupBox(text, client);
+            group->setAccessibleName(text);
+            return group;
+        }
+        case ControlKind::Label:
+        default: {
+            auto* label = new QLabel(client);
+            label->setTextFormat(Qt::PlainText);
+            label->setText(text);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            label->setAccessibleName(accessible_text(control.german));
+            return label;
+        }
+    }
+}
+
+// Each edit and list is named by its label: the label's mnemonic and a screen reader's name.
+void QtDialogWindow::name_fields_by_buddies() {
+    for (auto& [id, item] : items_) {
+        const ControlTemplate& control = *item.control;
+        if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::Label) {
+            continue;
+        }
+        item.widget->setAccessibleName(accessible_text(german_label(*template_, control)));
+        const ControlTemplate* buddy =
+            control.buddy != kNoBuddy ? find_control(*template_, control.buddy) : nullptr;
+        if (buddy == nullptr) {
+            continue;
+        }
+        const auto position = static_cast<std::size_t>(buddy - template_->controls.data());
+        if (auto* label = qobject_cast<QLabel*>(widgets_[position])) {
+            label->setBuddy(item.widget);
+        }
+    }
+}
+
+void QtDialogWindow::build_menu(const MenuTemplate& menu) {
+    for (const MenuEntryTemplate& entry : menu.entries) {
+        QMenu* popup = entry.plain ? nullptr : menu_bar_->addMenu(to_qt(entry.german));
+        for (const MenuItemTemplate& item : entry.items) {
+            QAction* action = popup != nullptr ? popup->addAction(to_qt(item.german))
+                                               : menu_bar_->addAction(to_qt(item.german));
+            action->setEnabled(!item.greyed);
+            action->setCheckable(item.checkable);
+            const int command = item.command;
+            connect(action, &QAction::triggered, this, [this, action, command](bool checked) {
+                // The check mark is the program's to set, not the click's.
+                if (action->isCheckable()) {
+                    action->setChecked(!checked);
+                }
+                send_command(command);
+            });
+            menu_actions_[command] = action;
+        }
+    }
+}
+
+// --- user input ---
+
+void QtDialogWindow::on_radio_clicked(std::size_t index, bool automatic, bool now_checked) {
+    const ControlTemplate& clicked = template_->controls[index];
+    if (!automatic) {
+        // A program-checked radio stays as it was; the handler decides.
+        set_checked(clicked.id, !now_checked);
+    } else {
+        for (const ControlTemplate& member : radio_group_at(*template_, index)) {
+            set_checked(member.id, member.id == clicked.id);
+        }
+    }
+    send_command(clicked.id);
+}
+
+void QtDialogWindow::send_command(int command) {
+    if (handler_ != nullptr && !ended_) {
+        handler_->on_command(*this, command);
+    }
+}
+
+void QtDialogWindow::accept() {
+    send_command(ids::kOk);
+}
+void QtDialogWindow::reject() {
+    send_command(ids::kCancel);
+}
+
+void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        send_command(ids::kOk);
+        event->accept();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Escape) {
+        send_command(ids::kCancel);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void QtDialogWindow::closeEvent(QCloseEvent* event) {
+    if (ended_) {
+        event->accept();
+        return;
+    }
+    event->ignore();  // the close box asks the handler, as Escape does
+    send_command(ids::kCancel);
+}
+
+// --- DialogWindow ---
+
+const QtDialogWindow::Item* QtDialogWindow::find_item(int id) const {
+    auto it = items_.find(id);
+    return it != items_.end() ? &it->second : nullptr;
+}
+
+bool QtDialogWindow::has_item(int id) const {
+    return find_item(id) != nullptr;
+}
+
+std::string QtDialogWindow::item_text(int id) const {
+    const Item* item = find_item(id);
+    if (item == nullptr) {
+        return {};
+    }
+    QString text;
+    if (auto* edit = qobject_cast<QLineEdit*>(item->widget)) {
+        text = edit->text();
+    } else if (auto* list = qobject_cast<QComboBox*>(item->widget)) {
+        text = list->currentText();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(item->widget)) {
+        text = button->text();
+    } else if (auto* label = qobject_cast<QLabel*>(item->widget)) {
+        text = label->text();
+    } else if (auto* group = qobject_cast<QGroupBox*>(item->widget)) {
+        text = group->title();
+    }
+    return text.toStdString();
+}
+
+void QtDialogWindow::set_item_text(int id, std::string_view text) {
+    const Item* item = find_item(id);
+    if (item == nullptr) {
+        return;
+    }
+    const QString value = to_qt(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(item->widget)) {
+        edit->setText(value);
+    } else if (auto* list = qobject_cast<QComboBox*>(item->widget)) {
+        list->lineEdit()->setText(value);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(item->widget)) {
+        button->setText(value);
+        button->setAccessibleName(accessible_text(text));
+    } else if (auto* label = qobject_cast<QLabel*>(item->widget)) {
+        label->setText(value);
+        label->setAccessibleName(accessible_text(text));
+    } else if (auto* group = qobject_cast<QGroupBox*>(item->widget)) {
+        group->setTitle(value);
+    }
+}
+
+bool QtDialogWindow::is_checked(int id) const {
+    const Item* item = find_item(id);
+    auto* button = item != nullptr ? qobject_cast<QAbstractButton*>(item->widget) : nullptr;
+    return button != nullptr && button->isCheckable() && button->isChecked();
+}
+
+void QtDialogWindow::set_checked(int id, bool checked) {
+    const Item* item = find_item(id);
+    auto* button = item != nullptr ? qobject_cast<QAbstractButton*>(item->widget) : nullptr;
+    if (button != nullptr && button->isCheckable()) {
+        button->setChecked(checked);
+    }
+}
+
+bool QtDialogWindow::is_enabled(int id) const {
+    const Item* item = find_item(id);
+    return item != nullptr && item->widget->isEnabled();
+}
+
+void QtDialogWindow::set_enabled(int id, bool enabled) {
+    if (const Item* item = find_item(id)) {
+        item->widget->setEnabled(enabled);
+    }
+}
+
+void QtDialogWindow::add_list_entry(int id, std::string_view entry) {
+    const Item* item = find_item(id);
+    auto* list = item != nullptr ? qobject_cast<QComboBox*>(item->widget) : nullptr;
+    if (list == nullptr) {
+        return;
+    }
+    // A combo box selects its first entry by itself; a list here starts without a selection.
+    const int selection = list->currentIndex();
+    const QString text = list->currentText();
+    list->addItem(to_qt(entry));
+    if (selection < 0) {
+        list->setCurrentIndex(-1);
+        list->lineEdit()->setText(text);
+    }
+}
+
+int QtDialogWindow::list_entry_count(int id) const {
+    const Item* item = find_item(id);
+    auto* list = item != nullptr ? qobject_cast<QComboBox*>(item->widget) : nullptr;
+    return list != nullptr ? list->count() : 0;
+}
+
+int QtDialogWindow::list_selection(int id) const {
+    const Item* item = find_item(id);
+    auto* list = item != nullptr ? qobject_cast<QComboBox*>(item->widget) : nullptr;
+    return list != nullptr ? list->currentIndex() : -1;
+}
+
+void QtDialogWindow::set_list_selection(int id, int index) {
+    const Item* item = find_item(id);
+    auto* list = item != nullptr ? qobject_cast<QComboBox*>(item->widget) : nullptr;
+    if (list == nullptr) {
+        return;
+    }
+    // A position outside the list clears the selection and the edit part.
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+    if (list->currentIndex() < 0) {
+        list->lineEdit()->clear();
+    }
+}
+
+bool QtDialogWindow::is_menu_checked(int command) const {
+    const QAction* action = menu_action(command);
+    return action != nullptr && action->isChecked();
+}
+
+void QtDialogWindow::set_menu_checked(int command, bool checked) {
+    if (QAction* action = menu_action(command)) {
+        action->setChecked(checked);
+    }
+}
+
+bool QtDialogWindow::is_menu_greyed(int command) const {
+    const QAction* action = menu_action(command);
+    return action != nullptr && !action->isEnabled();
+}
+
+void QtDialogWindow::set_menu_greyed(int command, bool greyed) {
+    if (QAction* action = menu_action(command)) {
+        action->setEnabled(!greyed);
+    }
+}
+
+// Paints at once, also while a command holds the event loop; no input is processed here.
+void QtDialogWindow::repaint() {
+    QWidget::repaint();
+}
+
+void QtDialogWindow::end_dialog(int result) {
+    ended_ = true;
+    done(result);
+}
+
+}  // namespace vl::gui

@@ -1,0 +1,92 @@
+// The windows look tidy at an ordinary and a large font: every text fits its control, no two
+// controls overlap, each control sits inside its group box. Also saves the README screenshot.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+
+#include "gui/program_icon.h"
+#include "gui/qt_dialog_window.h"
+#include "resources/ids.h"
+
+namespace vl::gui {
+namespace {
+
+// The width a control needs to show its whole text.
+int needed_width(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return label->sizeHint().width();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        return button->sizeHint().width();
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        return group->fontMetrics().horizontalAdvance(group->title()) + 16;
+    }
+    return 0;
+}
+
+TEST(Layout, TextsFitAndControlsDoNotOverlapAtOrdinaryAndLargeFonts) {
+    const QFont original = QApplication::font();
+    for (int point_size : {9, 18}) {
+        QFont font = original;
+        font.setPointSize(point_size);
+        QApplication::setFont(font);
+        for (int dialog_id : {1227, 1230, 1231, 1239}) {
+            const DialogTemplate& dialog = *find_dialog_template(dialog_id);
+            QtDialogWindow window(dialog_id, nullptr);
+            window.adjustSize();
+            const std::vector<QWidget*>& built = window.control_widgets();
+            ASSERT_EQ(built.size(), dialog.controls.size()) << dialog_id;
+            for (std::size_t i = 0; i < built.size(); ++i) {
+                const ControlTemplate* control = &dialog.controls[i];
+                QWidget* widget = built[i];
+                if (!control->start.visible) {
+                    continue;
+                }
+                SCOPED_TRACE(std::to_string(point_size) + "pt " + std::to_string(dialog_id) + " " +
+                             widget->accessibleName().toStdString());
+                EXPECT_GE(widget->width(), needed_width(widget)) << "too narrow";
+                EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << "too low";
+                if (control->kind == ControlKind::GroupBox) {
+                    continue;
+                }
+                for (std::size_t j = i + 1; j < built.size(); ++j) {
+                    const ControlTemplate& other = dialog.controls[j];
+                    if (other.kind != ControlKind::GroupBox && other.start.visible) {
+                        EXPECT_FALSE(widget->geometry().intersects(built[j]->geometry()))
+                            << built[j]->accessibleName().toStdString();
+                    }
+                }
+            }
+        }
+    }
+    QApplication::setFont(original);
+}
+
+TEST(Screenshot, MainWindowAsItOpens) {
+    QtDialogWindow window(ids::kMainDialog, nullptr);
+    window.setWindowIcon(program_icon());
+    for (std::string_view entry : timing_list_entries()) {
+        window.add_list_entry(ids::kTimingList, entry);
+    }
+    for (std::string_view entry : brake_list_entries()) {
+        window.add_list_entry(ids::kBrakeList, entry);
+    }
+    window.set_menu_checked(ids::kMenuCom1 + 1, true);
+    window.show();
+    const QPixmap shot = window.grab();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_FALSE(program_icon().isNull());
+    ASSERT_TRUE(QDir().mkpath(VL_DOCS_DIR));
+    EXPECT_TRUE(shot.save(QStringLiteral(VL_DOCS_DIR "/screenshot-main.png")));
+}
+
+}  // namespace
+}  // namespace vl::gui

@@ -1,0 +1,111 @@
+// The Qt desktop: message boxes with the exact caption, text and buttons, and modal dialogs run
+// from the templates until the handler ends them.
+
+#include "gui/qt_desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "gui/qt_dialog_window.h"
+#include "resources/ids.h"
+#include "tests/headless/recording_handler.h"
+
+namespace vl::gui {
+namespace {
+
+using headless::testing::RecordingHandler;
+
+// Runs `act` on the modal window once it is shown.
+void when_modal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        act(modal);
+    });
+}
+
+struct SeenBox {
+    QString title;
+    QString text;
+    QStringList buttons;
+    QWidget* parent = nullptr;
+};
+
+// Reads the box that is shown and presses the button with the given text.
+void read_box_and_press(SeenBox& seen, const QString& press) {
+    when_modal([&seen, press](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.parent = box->parentWidget();
+        for (QAbstractButton* button : box->buttons()) {
+            seen.buttons << button->text();
+        }
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == press) {
+                button->click();
+            }
+        }
+    });
+}
+
+TEST(QtDesktop, MessageBoxShowsTheExactCaptionTextAndButtons) {
+    QtDesktop desktop;
+    SeenBox seen;
+    read_box_and_press(seen, "OK");
+    EXPECT_EQ(desktop.message_box(nullptr, "Erst nach Setup mit Fernsteuerung verfügbar!", "ERROR!",
+                                  MessageButtons::Ok),
+              MessageResult::Ok);
+    EXPECT_EQ(seen.title, "ERROR!");
+    EXPECT_EQ(seen.text, "Erst nach Setup mit Fernsteuerung verfügbar!");
+    EXPECT_EQ(seen.buttons, QStringList{"OK"});
+    EXPECT_EQ(seen.parent, nullptr);
+
+    QtDialogWindow owner(ids::kMainDialog, nullptr);
+    SeenBox asked;
+    read_box_and_press(asked, "Abbrechen");
+    EXPECT_EQ(
+        desktop.message_box(&owner, "No Adaptor found at COM3\n", "", MessageButtons::OkCancel),
+        MessageResult::Cancel);
+    EXPECT_EQ(asked.title, "");
+    EXPECT_EQ(asked.text, "No Adaptor found at COM3\n");
+    EXPECT_EQ(asked.buttons.size(), 2);
+    EXPECT_EQ(asked.parent, &owner);
+}
+
+TEST(QtDesktop, RunDialogReturnsWhatTheHandlerEndsItWith) {
+    QtDesktop desktop;
+    RecordingHandler handler;
+    handler.init = [](DialogWindow& w) { w.set_enabled(ids::kLockWrite, true); };
+    handler.command = [](DialogWindow& w, int id) {
+        if (id == ids::kLockWrite) {
+            w.end_dialog(5);
+        }
+    };
+    when_modal([](QWidget* modal) {
+        auto* window = qobject_cast<QtDialogWindow*>(modal);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), "Varlo-Setup");
+        QTest::mouseClick(window->item_widget(ids::kLockWrite), Qt::LeftButton);
+    });
+    EXPECT_EQ(desktop.run_dialog(ids::kLockDialog, nullptr, handler), 5);
+    EXPECT_EQ(handler.init_count, 1);
+    EXPECT_EQ(handler.commands, std::vector<int>{ids::kLockWrite});
+
+    RecordingHandler at_once;  // a dialog ended by its start-up is never shown
+    at_once.init = [](DialogWindow& w) { w.end_dialog(3); };
+    EXPECT_EQ(desktop.run_dialog(ids::kSpeedDialog, nullptr, at_once), 3);
+    EXPECT_EQ(desktop.run_dialog(4711, nullptr, at_once), -1);
+    EXPECT_FALSE(desktop.parallel_port_usable());
+}
+
+}  // namespace
+}  // namespace vl::gui
