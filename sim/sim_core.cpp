@@ -1,0 +1,55 @@
+#include "sim/sim_core.h"
+
+namespace vl::sim {
+namespace {
+
+std::unique_ptr<TimeSource> make_time(bool real_time) {
+    if (real_time) {
+        return std::make_unique<RealTime>();
+    }
+    return std::make_unique<VirtualTime>();
+}
+
+}  // namespace
+
+SimCore::SimCore(SimOptions start_options)
+    : options(std::move(start_options)),
+      time(make_time(options.real_time)),
+      trace(*time, options.record_trace),
+      controller(options.controller, *time, options.wiring == Wiring::UartLink),
+      wiring(options, controller, trace),
+      port(*this),
+      clock(*this) {
+    controller.set_uart_transmitter([this](uint8_t byte, uint64_t end_ns, uint32_t baud) {
+        events.schedule(end_ns, [this, byte, baud](uint64_t at_ns) {
+            port.receive_from_wire(byte, baud, at_ns);
+        });
+    });
+}
+
+void SimCore::operation(uint64_t cost_ns) {
+    run_to(now() + cost_ns);
+    wiring.sync();
+}
+
+void SimCore::run_to(uint64_t t_ns) {
+    for (auto next = events.next_time(); next && *next <= t_ns; next = events.next_time()) {
+        time->wait_until(*next);
+        events.run_until(*next);
+    }
+    time->wait_until(t_ns);
+}
+
+void SimCore::deliver_to_controller(uint8_t byte, const LineSettings& framing, uint64_t at_ns) {
+    // Only the UART link joins TXD to the controller's receiver; on the SPI adapter TXD is the
+    // reset line, and a break holds it in the space state, so no byte goes out.
+    if (options.wiring != Wiring::UartLink || wiring.brk().level()) {
+        return;
+    }
+    const bool intact = framing.baud_rate == controller.timing().uart_baud_rate &&
+                        framing.data_bits == 8 && framing.parity == Parity::None &&
+                        framing.stop_bits == StopBits::One;
+    controller.receive_uart(byte, intact, at_ns);
+}
+
+}  // namespace vl::sim

@@ -1,0 +1,52 @@
+#pragma once
+// How a simulator run is set up: its time base, what each host operation costs, the controller,
+// the wiring and the faults of the adapter and the port.
+
+#include <cstdint>
+#include <optional>
+
+#include "sim/controller_config.h"
+
+namespace vl::sim {
+
+// The time each host operation takes, in nanoseconds. With the defaults a line sample
+// (modem-status read) and a tick read take 2.1 us together, so the delay calibration counts
+// about 23800 samples in its 50 ms and settles on the factor 1.
+struct SimCosts {
+    uint64_t tick_read_ns = 100;
+    uint64_t modem_status_ns = 2'000;
+    uint64_t line_set_ns = 3'000;     // set_dtr, set_rts, set_break
+    uint64_t write_call_ns = 20'000;  // per write call; the bytes then take their wire time
+    uint64_t read_call_ns = 20'000;   // per read call, before any waiting
+    uint64_t settings_ns = 100'000;   // get or set line settings, set time-outs
+    uint64_t open_ns = 2'000'000;
+    uint64_t close_ns = 1'000'000;
+
+    // A port twice as quick to sample: calibration gives the factor 2.
+    static SimCosts twice_as_fast() {
+        SimCosts costs;
+        costs.tick_read_ns = 50;
+        costs.modem_status_ns = 1'000;
+        return costs;
+    }
+};
+
+// How the controller hangs on the port (see sim/README.md).
+enum class Wiring : uint8_t {
+    SpiAdapter,  // the adapter: DTR data, RTS clock, CTS answer, break = reset line, DTR -> DSR
+    UartLink,    // the controller runs and speaks UART on TXD/RXD; DTR -> DSR; SPI lines open
+};
+
+struct SimOptions {
+    bool real_time = false;         // false: deterministic virtual time; true: monotonic clock
+    SimCosts costs{};               // in real time each call also lasts at least its cost
+    ControllerConfig controller{};  // the controller at the start (live switches: controller())
+    Wiring wiring = Wiring::SpiAdapter;
+    bool adapter_present = true;      // false: DSR never follows DTR
+    std::optional<bool> dsr_stuck{};  // DSR stuck high (true) or low (false)
+    bool port_openable = true;        // false: open() fails (port held elsewhere or missing)
+    bool record_trace = true;         // false: trace() stays empty (long real-time runs)
+    uint32_t tick_start_ms = 0;       // the tick counter's value at the start (wrap-around tests)
+};
+
+}  // namespace vl::sim

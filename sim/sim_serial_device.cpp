@@ -1,0 +1,217 @@
+#include "sim/sim_serial_device.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "sim/sim_core.h"
+#include "sim/uart_timing.h"
+
+namespace vl::sim {
+namespace {
+
+constexpr uint64_t kNsPerMs = 1'000'000;
+constexpr std::size_t kReceiveCapacity = 4096;
+constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
+
+enum Line { kDtrLine, kRtsLine, kBreakLine };
+
+bool known_port_name(const std::string& name) {
+    return name.size() == 4 && name.compare(0, 3, "COM") == 0 && name[3] >= '1' && name[3] <= '8';
+}
+
+bool eight_n_one(const LineSettings& settings) {
+    return settings.data_bits == 8 && settings.parity == Parity::None &&
+           settings.stop_bits == StopBits::One;
+}
+
+}  // namespace
+
+bool SimSerialDevice::open(const std::string& name) {
+    core_.operation(core_.options.costs.open_ns);
+    if (open_ || !known_port_name(name) || !core_.options.port_openable) {
+        core_.trace.record(LineSource::Open, 0);
+        return false;
+    }
+    open_ = true;
+    received_.clear();
+    core_.trace.record(LineSource::Open, 1);
+    // Like a real driver, opening raises DTR and RTS.
+    set_line(kDtrLine, true);
+    set_line(kRtsLine, true);
+    return true;
+}
+
+void SimSerialDevice::close() {
+    core_.operation(core_.options.costs.close_ns);
+    if (!open_) {
+        return;
+    }
+    // The break ends with the handle: the controller goes back into reset.
+    if (core_.wiring.brk().level()) {
+        set_line(kBreakLine, false);
+    }
+    open_ = false;
+    received_.clear();
+    core_.trace.record(LineSource::Close, 0);
+}
+
+bool SimSerialDevice::get_line_settings(LineSettings& settings) {
+    core_.operation(core_.options.costs.settings_ns);
+    if (!open_) {
+        return false;
+    }
+    settings = settings_;
+    return true;
+}
+
+bool SimSerialDevice::set_line_settings(const LineSettings& settings) {
+    core_.operation(core_.options.costs.settings_ns);
+    if (!open_ || settings.baud_rate == 0 || settings.data_bits < 5 || settings.data_bits > 8) {
+        return false;
+    }
+    settings_ = settings;
+    core_.trace.record(LineSource::Baud, settings.baud_rate);
+    if (settings.dtr_control == ModemLineControl::Disable) {
+        set_line(kDtrLine, false);
+    }
+    if (settings.rts_control == ModemLineControl::Disable) {
+        set_line(kRtsLine, false);
+    }
+    return true;
+}
+
+bool SimSerialDevice::set_read_timeouts(const ReadTimeouts& timeouts) {
+    core_.operation(core_.options.costs.settings_ns);
+    if (!open_) {
+        return false;
+    }
+    timeouts_ = timeouts;
+    core_.trace.record(LineSource::Timeouts, timeouts.total_constant_ms);
+    return true;
+}
+
+bool SimSerialDevice::set_dtr(bool level) {
+    core_.operation(core_.options.costs.line_set_ns);
+    return open_ && set_line(kDtrLine, level);
+}
+
+bool SimSerialDevice::set_rts(bool level) {
+    core_.operation(core_.options.costs.line_set_ns);
+    return open_ && set_line(kRtsLine, level);
+}
+
+bool SimSerialDevice::set_break(bool on) {
+    core_.operation(core_.options.costs.line_set_ns);
+    return open_ && set_line(kBreakLine, on);
+}
+
+bool SimSerialDevice::set_line(int which, bool level) {
+    const uint32_t value = level ? 1 : 0;
+    switch (which) {
+        case kDtrLine:
+            core_.trace.record(LineSource::Dtr, value);
+            core_.wiring.dtr().set(level);
+            break;
+        case kRtsLine:
+            core_.trace.record(LineSource::Rts, value);
+            core_.wiring.rts().set(level);
+            break;
+        default:
+            core_.trace.record(LineSource::Break, value);
+            core_.wiring.brk().set(level);
+            break;
+    }
+    return true;
+}
+
+bool SimSerialDevice::get_modem_status(uint32_t& status) {
+    core_.operation(core_.options.costs.modem_status_ns);
+    if (!open_) {
+        return false;
+    }
+    status = (core_.wiring.cts().level() ? kModemCtsOn : 0U) |
+             (core_.wiring.dsr().level() ? kModemDsrOn : 0U);
+    return true;
+}
+
+std::size_t SimSerialDevice::write(const uint8_t* data, std::size_t n) {
+    core_.operation(core_.options.costs.write_call_ns);
+    if (!open_) {
+        return 0;
+    }
+    // The call returns at once; the bytes leave one after another at the port's baud rate.
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint8_t byte = data[i];
+        const uint64_t start = std::max(core_.now(), transmitter_free_ns_);
+        transmitter_free_ns_ = start + byte_time_ns(settings_.baud_rate);
+        core_.trace.record(LineSource::Tx, byte);
+        const LineSettings framing = settings_;
+        core_.events.schedule(transmitter_free_ns_, [this, byte, framing](uint64_t at_ns) {
+            core_.deliver_to_controller(byte, framing, at_ns);
+        });
+    }
+    return n;
+}
+
+uint64_t SimSerialDevice::read_limit(std::size_t n, uint64_t start_ns) const {
+    const uint64_t total_ms =
+        static_cast<uint64_t>(timeouts_.total_multiplier_ms) * n + timeouts_.total_constant_ms;
+    return total_ms == 0 ? kNever : start_ns + total_ms * kNsPerMs;
+}
+
+std::size_t SimSerialDevice::read(uint8_t* data, std::size_t n) {
+    core_.operation(core_.options.costs.read_call_ns);
+    if (!open_ || n == 0) {
+        return 0;
+    }
+    const uint64_t start = core_.now();
+    const uint64_t total_limit = read_limit(n, start);
+    const uint64_t interval = static_cast<uint64_t>(timeouts_.interval_ms) * kNsPerMs;
+    std::size_t got = 0;
+    uint64_t last_byte_ns = start;
+    for (;;) {
+        while (got < n && !received_.empty()) {
+            data[got++] = received_.front().byte;
+            last_byte_ns = std::max(received_.front().at_ns, start);
+            received_.pop_front();
+        }
+        if (got == n) {
+            break;
+        }
+        uint64_t limit = total_limit;
+        if (got > 0 && interval > 0) {
+            // More than the interval between two bytes ends the read.
+            limit = std::min(limit, last_byte_ns + interval);
+        }
+        const auto next = core_.events.next_time();
+        if (next && *next <= limit) {
+            core_.run_to(*next);
+            continue;
+        }
+        // Nothing more arrives in time. Without any limit nothing can ever arrive either,
+        // since only the host's own actions make the controller send: return what there is.
+        if (limit != kNever) {
+            core_.run_to(limit);
+        }
+        break;
+    }
+    return got;
+}
+
+void SimSerialDevice::receive_from_wire(uint8_t byte, uint32_t baud, uint64_t at_ns) {
+    if (!open_ || received_.size() >= kReceiveCapacity) {
+        return;
+    }
+    if (baud != settings_.baud_rate || !eight_n_one(settings_)) {
+        // A slower sender's long start bit reads as a zero byte with a framing error; the
+        // short bits of a faster sender are not even taken for a start bit.
+        if (baud > settings_.baud_rate) {
+            return;
+        }
+        byte = 0x00;
+    }
+    received_.push_back(Received{byte, at_ns});
+    core_.trace.record(LineSource::Rx, byte);
+}
+
+}  // namespace vl::sim

@@ -1,0 +1,57 @@
+#pragma once
+// The simulated port: a SerialDevice whose lines are the adapter's and whose bytes take their
+// time on the wire. Names "COM1" to "COM8" open; each call costs its modelled time first.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/serial_device.h"
+
+namespace vl::sim {
+
+class SimCore;
+
+class SimSerialDevice : public vl::SerialDevice {
+  public:
+    explicit SimSerialDevice(SimCore& core) : core_(core) {}
+
+    bool open(const std::string& name) override;
+    void close() override;
+    bool is_open() const override { return open_; }
+
+    bool get_line_settings(LineSettings& settings) override;
+    bool set_line_settings(const LineSettings& settings) override;
+    bool set_read_timeouts(const ReadTimeouts& timeouts) override;
+
+    bool set_dtr(bool level) override;
+    bool set_rts(bool level) override;
+    bool set_break(bool on) override;
+    bool get_modem_status(uint32_t& status) override;
+
+    std::size_t read(uint8_t* data, std::size_t n) override;
+    std::size_t write(const uint8_t* data, std::size_t n) override;
+
+    // A byte from the controller's UART, complete at at_ns after its stop bit, sent at baud.
+    void receive_from_wire(uint8_t byte, uint32_t baud, uint64_t at_ns);
+    const LineSettings& line_settings() const { return settings_; }
+    const ReadTimeouts& read_timeouts() const { return timeouts_; }
+
+  private:
+    struct Received {
+        uint8_t byte;
+        uint64_t at_ns;
+    };
+
+    bool set_line(int which, bool level);
+    uint64_t read_limit(std::size_t n, uint64_t start_ns) const;
+
+    SimCore& core_;
+    bool open_ = false;
+    LineSettings settings_{9600};
+    ReadTimeouts timeouts_{};
+    std::deque<Received> received_;
+    uint64_t transmitter_free_ns_ = 0;
+};
+
+}  // namespace vl::sim

@@ -1,0 +1,17 @@
+#include "sim/sim_tick_clock.h"
+
+#include "sim/sim_core.h"
+
+namespace vl::sim {
+
+uint32_t SimTickClock::tick_ms() {
+    core_.operation(core_.options.costs.tick_read_ns);
+    return static_cast<uint32_t>(core_.now() / 1'000'000 + core_.options.tick_start_ms);
+}
+
+void SimTickClock::pass_ms(uint32_t ms) {
+    core_.run_to(core_.now() + static_cast<uint64_t>(ms) * 1'000'000);
+    core_.wiring.sync();
+}
+
+}  // namespace vl::sim
