@@ -1,5 +1,5 @@
-// The windows look tidy at an ordinary and a large font: every text fits its control, no two
-// controls overlap, each control sits inside its group box. Also saves the README screenshot.
+// The windows look tidy at an ordinary and a large font (as on a high-DPI screen): every text
+// fits its control and no two controls overlap. Also saves the README screenshot.
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -36,7 +37,20 @@ struct SeenBox {
     QString text;
     QStringList buttons;
     QWidget* parent = nullptr;
+    QStringList accessible_names;  // what a screen reader finds in the box
 };
+
+void collect_names(QAccessibleInterface* node, QStringList& names) {
+    if (node == nullptr) {
+        return;
+    }
+    if (!node->text(QAccessible::Name).isEmpty()) {
+        names << node->text(QAccessible::Name);
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        collect_names(node->child(i), names);
+    }
+}
 
 // Reads the box that is shown and presses the button with the given text.
 void read_box_and_press(SeenBox& seen, const QString& press) {
@@ -49,6 +63,7 @@ void read_box_and_press(SeenBox& seen, const QString& press) {
         for (QAbstractButton* button : box->buttons()) {
             seen.buttons << button->text();
         }
+        collect_names(QAccessible::queryAccessibleInterface(box), seen.accessible_names);
         for (QAbstractButton* button : box->buttons()) {
             if (button->text() == press) {
                 button->click();
@@ -68,6 +83,9 @@ TEST(QtDesktop, MessageBoxShowsTheExactCaptionTextAndButtons) {
     EXPECT_EQ(seen.text, "Erst nach Setup mit Fernsteuerung verfügbar!");
     EXPECT_EQ(seen.buttons, QStringList{"OK"});
     EXPECT_EQ(seen.parent, nullptr);
+    EXPECT_TRUE(seen.accessible_names.contains("ERROR!"));
+    EXPECT_TRUE(seen.accessible_names.contains("Erst nach Setup mit Fernsteuerung verfügbar!"));
+    EXPECT_TRUE(seen.accessible_names.contains("OK"));
 
     QtDialogWindow owner(ids::kMainDialog, nullptr);
     SeenBox asked;
@@ -105,6 +123,14 @@ TEST(QtDesktop, RunDialogReturnsWhatTheHandlerEndsItWith) {
     EXPECT_EQ(desktop.run_dialog(ids::kSpeedDialog, nullptr, at_once), 3);
     EXPECT_EQ(desktop.run_dialog(4711, nullptr, at_once), -1);
     EXPECT_FALSE(desktop.parallel_port_usable());
+}
+
+TEST(QtDesktop, DispatchHandlesPendingEvents) {
+    QtDesktop desktop;
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    desktop.dispatch_pending_events();
+    EXPECT_TRUE(fired);
 }
 
 }  // namespace
