@@ -1,19 +1,15 @@
 // The windows look tidy at an ordinary and a large font (as on a high-DPI screen): every text
-// fits its control and no two controls overlap. Also saves the README screenshot.
+// fits its control and no two controls overlap.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 
-#include "gui/program_icon.h"
 #include "gui/qt_dialog_window.h"
-#include "resources/ids.h"
 
 namespace vl::gui {
 namespace {
@@ -68,24 +64,6 @@ TEST(Layout, TextsFitAndControlsDoNotOverlapAtOrdinaryAndLargeFonts) {
         }
     }
     QApplication::setFont(original);
-}
-
-TEST(Screenshot, MainWindowAsItOpens) {
-    QtDialogWindow window(ids::kMainDialog, nullptr);
-    window.setWindowIcon(program_icon());
-    for (std::string_view entry : timing_list_entries()) {
-        window.add_list_entry(ids::kTimingList, entry);
-    }
-    for (std::string_view entry : brake_list_entries()) {
-        window.add_list_entry(ids::kBrakeList, entry);
-    }
-    window.set_menu_checked(ids::kMenuCom1 + 1, true);
-    window.show();
-    const QPixmap shot = window.grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_FALSE(program_icon().isNull());
-    ASSERT_TRUE(QDir().mkpath(VL_DOCS_DIR));
-    EXPECT_TRUE(shot.save(QStringLiteral(VL_DOCS_DIR "/screenshot-main.png")));
 }
 
 }  // namespace

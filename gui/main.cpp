@@ -1,0 +1,67 @@
+// vlsetup: the setup program. `vlsetup` talks to the adapter on a real serial port;
+// `vlsetup --simulate` puts the built-in simulated adapter and controller behind every COM port,
+// running in real time, so every window can be tried without hardware.
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+
+#include "app/shell.h"
+#include "core/program_state.h"
+#include "gui/program_icon.h"
+#include "gui/qt_desktop.h"
+#include "posix/monotonic_tick_clock.h"
+#include "posix/posix_serial_device.h"
+#include "sim/simulator.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: vlsetup [--simulate]\n";
+
+int run_simulated(vl::Desktop& desktop) {
+    vl::sim::SimOptions options;
+    options.real_time = true;
+    options.record_trace = false;  // a long interactive run would only pile up line events
+    vl::sim::Simulator simulator(options);
+    vl::ProgramState state(simulator.serial(), simulator.clock(), desktop);
+    return vl::start_program(state);
+}
+
+int run_on_serial_ports(vl::Desktop& desktop) {
+    vl::posix::PosixSerialDevice serial;  // the ports file is looked up in the start directory
+    vl::posix::MonotonicTickClock clock;
+    vl::ProgramState state(serial, clock, desktop);
+    return vl::start_program(state);
+}
+
+bool asks_for_help(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (asks_for_help(argc, argv)) {  // answered without a display
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    QApplication application(argc, argv);  // takes Qt's own options out of argv
+    bool simulate = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--simulate") == 0) {
+            simulate = true;
+        } else {
+            std::fprintf(stderr, "vlsetup: unknown option '%s'\n%s", argv[i], kUsage);
+            return 2;
+        }
+    }
+    QApplication::setApplicationName(QStringLiteral("vlsetup"));
+    QApplication::setWindowIcon(vl::gui::program_icon());
+    vl::gui::QtDesktop desktop;
+    return simulate ? run_simulated(desktop) : run_on_serial_ports(desktop);
+}

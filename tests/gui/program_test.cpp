@@ -1,0 +1,111 @@
+// The whole program through the real Qt windows: the main window opens over the simulated
+// controller, "Lesen" fills the form, "Ende" ends the program. Also saves the README screenshot
+// of the main window as a Read leaves it.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <string>
+
+#include "app/shell.h"
+#include "core/program_state.h"
+#include "gui/program_icon.h"
+#include "gui/qt_desktop.h"
+#include "gui/qt_dialog_window.h"
+#include "resources/ids.h"
+#include "sim/simulator.h"
+
+namespace vl::gui {
+namespace {
+
+// Runs the test in a fresh start directory, so the settings file starts new and stays out of
+// the build tree.
+class FreshStartDirectory {
+  public:
+    FreshStartDirectory() {
+        char pattern[] = "/tmp/vlsetup-gui-XXXXXX";
+        path_ = mkdtemp(pattern);
+        previous_ = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(path_));
+    }
+    ~FreshStartDirectory() {
+        QDir::setCurrent(previous_);
+        QDir(QString::fromStdString(path_)).removeRecursively();
+    }
+
+  private:
+    std::string path_;
+    QString previous_;
+};
+
+void click(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(6, widget->height() / 2));
+}
+
+// Virtual time, and real time as `vlsetup --simulate` runs it.
+class Program : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Program, ReadsTheSimulatedControllerIntoTheMainWindowAndEnds) {
+    const bool real_time = GetParam();
+    FreshStartDirectory start_directory;
+    sim::SimOptions options;
+    options.real_time = real_time;
+    options.record_trace = !real_time;
+    sim::Simulator simulator(options);
+    QtDesktop desktop;
+    ProgramState state(simulator.serial(), simulator.clock(), desktop);
+
+    // Any message box would stop the run: note it and close it.
+    QStringList boxes;
+    QTimer box_closer;
+    QObject::connect(&box_closer, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->windowTitle() + ": " + box->text();
+            box->done(0);
+        }
+    });
+    box_closer.start(10);
+
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<QtDialogWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        acted = true;
+        EXPECT_EQ(window->windowTitle(), "Varlo - Tork4  Setup ");
+        EXPECT_TRUE(window->is_menu_checked(ids::kMenuCom1 + 1));  // a new settings file: COM2
+        EXPECT_EQ(window->list_entry_count(ids::kTimingList), 6);
+        EXPECT_FALSE(window->is_enabled(ids::kWriteButton));
+
+        click(window->item_widget(ids::kReadButton));
+        EXPECT_TRUE(window->is_enabled(ids::kWriteButton));
+        EXPECT_FALSE(window->item_text(ids::kVersionField).empty());
+        EXPECT_GE(window->list_selection(ids::kTimingList), 0);
+        EXPECT_FALSE(window->is_enabled(ids::kStatusField));
+
+        if (!real_time) {
+            window->setWindowIcon(program_icon());
+            ASSERT_TRUE(QDir().mkpath(VL_DOCS_DIR));
+            EXPECT_TRUE(window->grab().save(QStringLiteral(VL_DOCS_DIR "/screenshot-main.png")));
+        }
+        click(window->item_widget(ids::kCancel));
+    });
+    EXPECT_EQ(start_program(state), 0);
+    EXPECT_TRUE(acted);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+    EXPECT_EQ(state.main_window, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Time, Program, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "RealTime" : "VirtualTime"; });
+
+}  // namespace
+}  // namespace vl::gui
