@@ -1,0 +1,330 @@
+// The link session and the command set against the simulated adapter and controller, in
+// virtual time: how connect_controller reaches each link and fails, and each command's bytes
+// as the controller's firmware decoded them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "headless/scripted_desktop.h"
+#include "line/adapter.h"
+#include "line/serial_port.h"
+#include "link/link_commands.h"
+#include "link/link_session.h"
+#include "sim/controller_presets.h"
+#include "sim/simulator.h"
+
+namespace vl {
+namespace {
+
+using sim::LineSource;
+using sim::Wiring;
+
+sim::SimOptions options_for(sim::ControllerConfig controller, Wiring wiring) {
+    sim::SimOptions options;
+    options.controller = std::move(controller);
+    options.wiring = wiring;
+    return options;
+}
+
+class Link {
+  public:
+    explicit Link(sim::SimOptions options) : sim(std::move(options)) {
+        state.port.serial_chosen = true;
+        state.port.label = "COM1";
+        state.port.device_name = "COM1";
+    }
+    std::string log() { return sim.controller().command_log_text(); }
+    void clear_logs() {
+        sim.controller().clear_command_log();
+        sim.clear_trace();
+    }
+    std::string trace(std::initializer_list<LineSource> sources) const {
+        sim::TraceFormat format;
+        format.sources = sources;
+        return sim.trace_text(format);
+    }
+    double elapsed_ms(uint64_t since_ns) const { return (sim.now_ns() - since_ns) / 1e6; }
+
+    sim::Simulator sim;
+    headless::ScriptedDesktop desktop;
+    ProgramState state{sim.serial(), sim.clock(), desktop};
+};
+
+TEST(LinkSession, UartHandshakeGivesUartLinkAt19200Baud) {
+    Link link(options_for(sim::presets::full_featured(), Wiring::UartLink));
+    ASSERT_EQ(connect_controller(link.state), 0);
+    EXPECT_EQ(link.state.link_mode, LinkMode::UartLink);
+    EXPECT_TRUE(link.desktop.messages().empty());
+    EXPECT_EQ(link.trace({LineSource::Baud, LineSource::Timeouts, LineSource::Tx}),
+              "baud1200 timeouts5 baud19200 timeouts5 timeouts100 timeouts400 "
+              "TX:D0 TX:D0 TX:D0 TX:D2");
+    // The port stays at 19200 baud with the session's read time-out.
+    EXPECT_EQ(read_param_byte(link.state, 12), 102);
+}
+
+TEST(LinkSession, SecondHandshakeOnlyGivesUartLink) {
+    Link link(options_for(sim::presets::answers_second_handshake(), Wiring::UartLink));
+    ASSERT_EQ(connect_controller(link.state), 0);
+    EXPECT_EQ(link.state.link_mode, LinkMode::UartLink);
+    EXPECT_EQ(link.trace({LineSource::Tx}),
+              "TX:D0 TX:D0 TX:D0 TX:D2 TX:D0 TX:D0 TX:D0 TX:D2 TX:D2");
+}
+
+TEST(LinkSession, SpiOnlyControllerIsReachedAfterDetectionAndRestart) {
+    Link link(options_for(sim::presets::spi_only(), Wiring::SpiAdapter));
+    const uint64_t start = link.sim.now_ns();
+    ASSERT_EQ(connect_controller(link.state), 0);
+    EXPECT_EQ(link.state.link_mode, LinkMode::SpiLink);
+    EXPECT_TRUE(link.state.port.adapter_detected);
+    EXPECT_TRUE(link.desktop.messages().empty());
+    // Five unanswered UART reads of 400 ms each dominate the session.
+    EXPECT_GE(link.elapsed_ms(start), 5 * 400 + 300 + 600);
+    EXPECT_EQ(link.sim.controller().boot_count(), 1);
+}
+
+TEST(LinkSession, FinalProbeFailures) {
+    struct Case {
+        uint8_t code;
+        const char* message;
+    };
+    const Case cases[] = {{0xFA, "falsches Gerät!"},   {0xFB, "falsches Gerät!"},
+                          {0xFD, "falsches Gerät!"},   {0xFE, "falsches Gerät!"},
+                          {0x00, "Keine Verbindung!"}, {0xFF, "Keine Verbindung!"}};
+    for (const Case& c : cases) {
+        Link link(options_for(sim::presets::other_device(c.code), Wiring::SpiAdapter));
+        link.state.link_mode = LinkMode::SpiLink;  // a link known from before is forgotten
+        EXPECT_EQ(connect_controller(link.state), 1);
+        EXPECT_EQ(link.state.link_mode, LinkMode::NoLink) << int(c.code);
+        ASSERT_EQ(link.desktop.messages().size(), 1u);
+        EXPECT_EQ(link.desktop.messages()[0].text, c.message);
+        EXPECT_EQ(link.desktop.messages()[0].caption, "ERROR!");
+        EXPECT_EQ(link.desktop.messages()[0].owner, nullptr);
+    }
+}
+
+TEST(LinkSession, NoLinkSkipsTheQuickCheckNextTime) {
+    Link link(options_for(sim::presets::other_device(0x00), Wiring::SpiAdapter));
+    ASSERT_EQ(connect_controller(link.state), 1);
+    link.clear_logs();
+    connect_controller(link.state);
+    // The session starts by reopening the port, without a probe before it.
+    EXPECT_EQ(link.trace({LineSource::Open, LineSource::Close}).substr(0, 10), "close open");
+}
+
+TEST(LinkSession, MissingAdapterShowsTheDetectionMessage) {
+    sim::SimOptions options = options_for(sim::presets::spi_only(), Wiring::SpiAdapter);
+    options.adapter_present = false;
+    Link link(std::move(options));
+    headless::HeadlessForm window(1227);
+    window.set_enabled(1044, true);
+    window.set_item_text(1044, "verbinden....");
+    link.state.current_window = &window;
+    link.state.link_mode = LinkMode::UartLink;
+
+    EXPECT_EQ(connect_controller(link.state), 1);
+    EXPECT_EQ(link.state.link_mode, LinkMode::UartLink);  // unchanged
+    ASSERT_EQ(link.desktop.messages().size(), 1u);
+    EXPECT_EQ(link.desktop.messages()[0].text, "No Adaptor found at COM1\n");
+    EXPECT_EQ(link.desktop.messages()[0].caption, "Error");
+    EXPECT_EQ(window.item_text(1044), " ");
+    EXPECT_FALSE(window.is_enabled(1044));
+}
+
+TEST(LinkSession, NoPortChosenFailsQuietlyWhenReopening) {
+    Link link(options_for(sim::presets::full_featured(), Wiring::UartLink));
+    link.state.port = AdapterPort{};
+    EXPECT_EQ(connect_controller(link.state), 1);
+    EXPECT_EQ(link.state.last_error_text, "COM-Init-Error!");
+    EXPECT_TRUE(link.desktop.messages().empty());
+    EXPECT_EQ(link.state.link_mode, LinkMode::NoLink);
+}
+
+TEST(LinkSession, RememberedLinkIsTriedOverSpiFirstWithoutReopening) {
+    Link link(options_for(sim::presets::full_featured(), Wiring::SpiAdapter));
+    ASSERT_EQ(detect_adapter(link.state), 0);
+    restart_controller(link.state);
+    link.state.link_mode = LinkMode::UartLink;
+    link.clear_logs();
+
+    ASSERT_EQ(connect_controller(link.state), 0);
+    EXPECT_EQ(link.state.link_mode, LinkMode::SpiLink);
+    EXPECT_EQ(link.trace({LineSource::Open, LineSource::Close, LineSource::Baud}), "");
+    // Each probe byte is logged with the answer the firmware shifts out next.
+    EXPECT_EQ(link.log(), "spi probe -> FC\nspi probe -> FC\n");
+}
+
+// An adapter on which reopening the port leaves the controller running.
+class ResetHeldAcrossReopen : public SerialDevice {
+  public:
+    explicit ResetHeldAcrossReopen(SerialDevice& inner) : inner_(inner) {}
+    bool open(const std::string& name) override {
+        const bool opened = inner_.open(name);
+        if (opened) {
+            inner_.set_break(true);
+        }
+        return opened;
+    }
+    void close() override { inner_.close(); }
+    bool is_open() const override { return inner_.is_open(); }
+    bool get_line_settings(LineSettings& s) override { return inner_.get_line_settings(s); }
+    bool set_line_settings(const LineSettings& s) override { return inner_.set_line_settings(s); }
+    bool set_read_timeouts(const ReadTimeouts& t) override { return inner_.set_read_timeouts(t); }
+    bool set_dtr(bool level) override { return inner_.set_dtr(level); }
+    bool set_rts(bool level) override { return inner_.set_rts(level); }
+    bool set_break(bool on) override { return inner_.set_break(on); }
+    bool get_modem_status(uint32_t& status) override { return inner_.get_modem_status(status); }
+    std::size_t read(uint8_t* data, std::size_t n) override { return inner_.read(data, n); }
+    std::size_t write(const uint8_t* data, std::size_t n) override { return inner_.write(data, n); }
+
+  private:
+    SerialDevice& inner_;
+};
+
+TEST(LinkSession, PacedProbeAnsweringSkipsDetectionAndRestart) {
+    sim::Simulator sim(options_for(sim::presets::spi_only(), Wiring::SpiAdapter));
+    ResetHeldAcrossReopen port(sim.serial());
+    headless::ScriptedDesktop desktop;
+    ProgramState state(port, sim.clock(), desktop);
+    state.port.serial_chosen = true;
+    state.port.label = state.port.device_name = "COM1";
+    sim.clock().pass_ms(1000);  // the controller has booted
+
+    ASSERT_EQ(connect_controller(state), 0);
+    EXPECT_EQ(state.link_mode, LinkMode::SpiLink);
+    EXPECT_FALSE(state.port.adapter_detected);    // no detection ran
+    EXPECT_EQ(sim.controller().boot_count(), 1);  // and no restart after the first boot
+    // The paced probe, then the unpaced one that must answer 0xFC again.
+    EXPECT_EQ(sim.controller().command_log_text(),
+              "spi probe -> FC\nspi probe -> FC\nspi probe -> FC\nspi probe -> FC\n");
+}
+
+TEST(LinkSession, AckInTheFirstReplyByteOnlyIsNotAccepted) {
+    // The first handshake's reply is D3 20: not an acknowledgement, so the second follows.
+    Link link(options_for(sim::presets::spi_only(), Wiring::UartLink));
+    link.state.port.receive_buffer.fill(0);
+    ASSERT_EQ(open_adapter_port(link.state), 0);
+    link.state.port.receive_buffer[0] = kHandshakeAck;
+    link.state.port.receive_buffer[1] = ' ';
+    connect_controller(link.state);
+    EXPECT_EQ(link.trace({LineSource::Tx}),
+              "TX:D0 TX:D0 TX:D0 TX:D2 TX:D0 TX:D0 TX:D0 TX:D2 TX:D2");
+}
+
+// Each command in both forms, compared byte for byte with what the firmware decoded.
+TEST(LinkCommands, BothFormsAsTheFirmwareDecodesThem) {
+    for (Wiring wiring : {Wiring::UartLink, Wiring::SpiAdapter}) {
+        sim::ControllerConfig controller = sim::presets::spi_only();
+        if (wiring == Wiring::UartLink) {
+            controller = sim::presets::full_featured();
+        }
+        Link link(options_for(controller, wiring));
+        ASSERT_EQ(connect_controller(link.state), 0);
+        link.clear_logs();
+        const std::string via = wiring == Wiring::UartLink ? "uart " : "spi ";
+
+        EXPECT_EQ(read_param_byte(link.state, 12), 102);
+        EXPECT_EQ(link.state.received_value, 102u);
+        EXPECT_EQ(write_param_byte(link.state, 14, 33), 0);
+        EXPECT_EQ(link.sim.controller().cell(14), 33);
+        select_page(link.state, 0x105);  // only the low 8 bits are sent
+        for (uint8_t offset = 0; offset < 64; ++offset) {
+            load_page_byte(link.state, offset, static_cast<uint8_t>(offset ^ 0xA5));
+        }
+        EXPECT_EQ(program_page(link.state, 5), 0);
+        ASSERT_TRUE(link.sim.controller().flash_page(5).has_value());
+        EXPECT_EQ((*link.sim.controller().flash_page(5))[63], 63 ^ 0xA5);
+
+        std::string expected =
+            via + "read 0C -> 66\n" + via + "write 0E 21 -> 21\n" + via + "select 05\n";
+        char line[64];
+        for (int offset = 0; offset < 64; ++offset) {
+            std::snprintf(line, sizeof line, "%sload %02X %02X\n", via.c_str(), offset,
+                          offset ^ 0xA5);
+            expected += line;
+        }
+        expected += via + "program 05 -> 05\n";
+        EXPECT_EQ(link.log(), expected);
+        if (wiring == Wiring::UartLink) {
+            link.clear_logs();
+            read_param_byte(link.state, 31);
+            EXPECT_EQ(link.trace({LineSource::Tx}), "TX:55 TX:1F");
+        }
+    }
+}
+
+TEST(LinkCommands, NoLinkUsesTheSpiForm) {
+    Link link(options_for(sim::presets::full_featured(), Wiring::SpiAdapter));
+    ASSERT_EQ(detect_adapter(link.state), 0);
+    restart_controller(link.state);
+    ASSERT_EQ(probe_device(link.state), kDeviceCodeVarlo);
+    ASSERT_EQ(link.state.link_mode, LinkMode::NoLink);
+    EXPECT_EQ(read_param_byte(link.state, 30), link.sim.controller().cell(30));
+    EXPECT_EQ(link.log(), "spi probe -> FC\nspi probe -> FC\nspi read 1E -> 10\n");
+}
+
+TEST(LinkCommands, UnansweredUartReadWaitsItsWholeTotalTimeout) {
+    Link link(options_for(sim::presets::full_featured(), Wiring::UartLink));
+    ASSERT_EQ(connect_controller(link.state), 0);
+    link.sim.controller().config().handshake = sim::HandshakeMode::NeverAnswers;
+
+    uint64_t start = link.sim.now_ns();
+    EXPECT_EQ(read_param_byte(link.state, 12), 0x20);
+    EXPECT_GE(link.elapsed_ms(start), 400.0);
+    EXPECT_LT(link.elapsed_ms(start), 402.0);
+
+    // After a write's flush the total time-out is 100 ms.
+    EXPECT_EQ(write_param_byte(link.state, 14, 5), 1);
+    start = link.sim.now_ns();
+    EXPECT_EQ(read_param_byte(link.state, 12), 0x20);
+    EXPECT_GE(link.elapsed_ms(start), 100.0);
+    EXPECT_LT(link.elapsed_ms(start), 102.0);
+}
+
+TEST(LinkCommands, UartWriteFlushesAStaleReplyFirst) {
+    Link link(options_for(sim::presets::full_featured(), Wiring::UartLink));
+    ASSERT_EQ(connect_controller(link.state), 0);
+    // A read whose reply nobody took: its bytes wait in the port's buffer.
+    send_link_byte(link.state, kCommandRead);
+    send_link_byte(link.state, 12);
+    link.sim.clock().pass_ms(20);
+    EXPECT_EQ(write_param_byte(link.state, 19, 42), 0);
+    EXPECT_EQ(link.sim.controller().cell(19), 42);
+}
+
+TEST(LinkCommands, WriteMismatchIsReportedOnceByTheCheckedForm) {
+    for (Wiring wiring : {Wiring::UartLink, Wiring::SpiAdapter}) {
+        Link link(options_for(
+            wiring == Wiring::UartLink ? sim::presets::full_featured() : sim::presets::spi_only(),
+            wiring));
+        ASSERT_EQ(connect_controller(link.state), 0);
+        link.sim.controller().faults().stuck_cell = 20;
+        EXPECT_EQ(write_param_byte_checked(link.state, 19, 7), 0);
+        EXPECT_TRUE(link.desktop.messages().empty());
+        const int other = link.sim.controller().cell(20) ^ 0x02;
+        EXPECT_EQ(write_param_byte_checked(link.state, 20, other), 1);
+        ASSERT_EQ(link.desktop.messages().size(), 1u);
+        EXPECT_EQ(link.desktop.messages()[0].text, "Schreibfehler!");
+        EXPECT_EQ(link.desktop.messages()[0].caption, "Error!");
+    }
+}
+
+TEST(LinkCommands, ProgramPageReportsAnotherPageNumber) {
+    for (Wiring wiring : {Wiring::UartLink, Wiring::SpiAdapter}) {
+        Link link(options_for(
+            wiring == Wiring::UartLink ? sim::presets::full_featured() : sim::presets::spi_only(),
+            wiring));
+        ASSERT_EQ(connect_controller(link.state), 0);
+        link.sim.controller().faults().page_remap = sim::PageRemap{3, 4};
+        select_page(link.state, 3);
+        load_page_byte(link.state, 0, 0x11);
+        EXPECT_EQ(program_page(link.state, 3), 1);
+        // Page numbers are compared in full: 259 is not 3, though its low byte is.
+        link.sim.controller().faults().page_remap.reset();
+        select_page(link.state, 259);
+        EXPECT_EQ(program_page(link.state, 259), 1);
+    }
+}
+
+}  // namespace
+}  // namespace vl
