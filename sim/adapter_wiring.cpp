@@ -13,9 +13,11 @@ AdapterWiring::AdapterWiring(const SimOptions& options, SimController& controlle
 }
 
 void AdapterWiring::sync() {
-    const bool spi = options_.wiring == Wiring::SpiAdapter;
+    // Without the adapter nothing joins the port to a controller that hangs on it.
+    const bool spi = options_.wiring == Wiring::SpiAdapter && options_.adapter_present;
     // Data before clock: the controller samples data in on the clock's rising edge.
     controller_.data_in_pin().set(spi && dtr_.level());
+    // Off the adapter (UART link, or no adapter) the controller's reset is pulled high: it runs.
     controller_.reset_pin().set(spi ? break_.level() : true);
     controller_.clock_pin().set(spi && rts_.level());
     cts_.set(spi && controller_.data_out_pin().level());

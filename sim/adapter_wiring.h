@@ -7,7 +7,8 @@
 //   UartLink:   DTR -> DSR only; the controller's reset is tied high (it runs), its clock and
 //               data in are tied low, CTS reads low. Bytes travel on TXD/RXD (see Simulator).
 //
-// Faults of the sense loop: no adapter (DSR stays low), DSR stuck high or low.
+// Faults of the sense loop: no adapter (DSR stays low; on the SPI wiring the controller, which
+// hangs on the adapter, is then out of reach too), DSR stuck high or low.
 
 #include "sim/line_trace.h"
 #include "sim/signal.h"

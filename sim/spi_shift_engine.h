@@ -5,8 +5,8 @@
 // answer to a byte is shifted out during the following byte.
 //
 // The firmware behind it needs time to load each answer. A byte whose first rising edge comes
-// before that moment is lost: the firmware never sees it, and the register shifts out the byte
-// it received last (its own content) instead of the answer.
+// before that moment is lost: the firmware never decodes it, and the answer shifted out during
+// it is garbled (every bit inverted).
 
 #include <cstdint>
 #include <functional>
