@@ -7,9 +7,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -123,6 +126,34 @@ TEST(QtDesktop, RunDialogReturnsWhatTheHandlerEndsItWith) {
     EXPECT_EQ(desktop.run_dialog(ids::kSpeedDialog, nullptr, at_once), 3);
     EXPECT_EQ(desktop.run_dialog(4711, nullptr, at_once), -1);
     EXPECT_FALSE(desktop.parallel_port_usable());
+}
+
+TEST(QtDesktop, FileChooserHasTheTitleAndFilterAndReturnsThePath) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("V10.upd");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const FileChoice choice{"Update-Datei öffnen", "*.upd", "*.upd"};
+    QtDesktop desktop;
+
+    QString title;
+    QStringList filters;
+    when_modal([&, path](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(chooser, nullptr);
+        title = chooser->windowTitle();
+        filters = chooser->nameFilters();
+        chooser->selectFile(path);
+        QMetaObject::invokeMethod(chooser, "accept");
+    });
+    EXPECT_EQ(desktop.choose_file(nullptr, choice), path.toStdString());
+    EXPECT_EQ(title, "Update-Datei öffnen");
+    EXPECT_EQ(filters, QStringList{"*.upd (*.upd)"});
+
+    when_modal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    EXPECT_EQ(desktop.choose_file(nullptr, choice), std::nullopt);
 }
 
 TEST(QtDesktop, DispatchHandlesPendingEvents) {

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -222,6 +223,30 @@ TEST(QtDialogWindow, EditsListsAndTextsReadBackAsSet) {
     EXPECT_EQ(window.item_text(ids::kControlSpeedField), "12");
     EXPECT_EQ(window.item_text(4711), "");
     EXPECT_FALSE(window.has_item(4711));
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST(QtDialogWindow, RepaintShowsTheStatusAtOnceWithoutRunningTheEventLoop) {
+    QtDialogWindow window(ids::kMainDialog, nullptr);
+    window.show();
+    QApplication::processEvents();
+    PaintCounter counter;
+    window.item_widget(ids::kStatusField)->installEventFilter(&counter);
+    window.set_item_text(ids::kStatusField, "lesen.....");
+    EXPECT_EQ(counter.paints, 0);  // a text change alone waits for the event loop
+    window.repaint();
+    EXPECT_EQ(counter.paints, 1);
 }
 
 }  // namespace
