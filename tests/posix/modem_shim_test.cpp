@@ -209,6 +209,40 @@ TEST_F(ShimmedPty, UnregisteredTerminalFallsBackToTheDriver) {
     EXPECT_EQ(unregister_(port.pty.slave_path().c_str()), -1);
 }
 
+// Hands every request on to the terminal driver and keeps its answer.
+struct PassingOn {
+    static int handle(void* ctx, unsigned long request, void* arg) {
+        auto* self = static_cast<PassingOn*>(ctx);
+        errno = 0;
+        const int result = self->pass_on(request, arg);
+        self->answers.push_back(result == 0 ? 0 : errno);
+        return result;
+    }
+    VlModemShimPassOn pass_on = nullptr;
+    std::vector<int> answers;
+};
+
+TEST_F(ShimmedPty, PassOnReachesTheTerminalDriver) {
+    PassingOn passing;
+    passing.pass_on = reinterpret_cast<VlModemShimPassOn>(dlsym(RTLD_DEFAULT, kVlModemShimPassOn));
+    ASSERT_NE(passing.pass_on, nullptr);
+    ASSERT_EQ(register_(port.pty.slave_path().c_str(), &PassingOn::handle, &passing), 0);
+    ASSERT_TRUE(device.open("COM3"));
+    passing.answers.clear();
+    uint32_t status = 0;
+    EXPECT_TRUE(device.set_break(true));
+    EXPECT_TRUE(device.set_break(false));
+    EXPECT_FALSE(device.set_dtr(true));
+    EXPECT_FALSE(device.get_modem_status(status));
+    // A pty takes break requests and has no modem lines.
+    EXPECT_EQ(passing.answers, (std::vector<int>{0, 0, ENOTTY, ENOTTY}));
+
+    errno = 0;
+    int bits = 0;
+    EXPECT_EQ(passing.pass_on(TIOCMGET, &bits), -1) << "outside a handler";
+    EXPECT_EQ(errno, EINVAL);
+}
+
 TEST_F(ShimmedPty, RegistrationRefusesWhatIsNotATerminal) {
     port.directory.write_file("plain", "x");
     errno = 0;

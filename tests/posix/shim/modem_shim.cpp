@@ -36,9 +36,21 @@ Registry& registry() {
 
 using IoctlFunction = int (*)(int, unsigned long, ...);
 
+// The descriptor whose request a handler on this thread is serving; -1 outside a handler.
+thread_local int serving_fd = -1;
+
 IoctlFunction real_ioctl() {
     static const IoctlFunction next = reinterpret_cast<IoctlFunction>(dlsym(RTLD_NEXT, "ioctl"));
     return next;
+}
+
+int call_real_ioctl(int fd, unsigned long request, void* arg) {
+    const IoctlFunction next = real_ioctl();
+    if (next == nullptr) {
+        errno = ENOSYS;
+        return -1;
+    }
+    return next(fd, request, arg);
 }
 
 bool is_modem_request(unsigned long request) {
@@ -149,12 +161,19 @@ extern "C" int ioctl(int fd, unsigned long request, ...) noexcept {
     va_end(args);
     Registration found;
     if (is_modem_request(request) && registration_of(fd, found)) {
-        return found.handler(found.ctx, request, arg);
+        const int outer = serving_fd;
+        serving_fd = fd;
+        const int result = found.handler(found.ctx, request, arg);
+        serving_fd = outer;
+        return result;
     }
-    const IoctlFunction next = real_ioctl();
-    if (next == nullptr) {
-        errno = ENOSYS;
+    return call_real_ioctl(fd, request, arg);
+}
+
+extern "C" int vl_modem_shim_pass_on(unsigned long request, void* arg) {
+    if (serving_fd < 0) {
+        errno = EINVAL;
         return -1;
     }
-    return next(fd, request, arg);
+    return call_real_ioctl(serving_fd, request, arg);
 }

@@ -30,9 +30,17 @@ typedef int (*VlModemShimRegister)(const char*, VlModemShimHandler, void*);
 int vl_modem_shim_unregister(const char* tty_path);
 typedef int (*VlModemShimUnregister)(const char*);
 
+// Called from inside a handler: hands the request being served, with arg, on to the real ioctl
+// of the descriptor it was made on, so that a handler can see what the kernel's tty layer
+// makes of it. Returns the real ioctl's result (errno as it left it); -1 with errno EINVAL
+// when called outside a handler.
+int vl_modem_shim_pass_on(unsigned long request, void* arg);
+typedef int (*VlModemShimPassOn)(unsigned long, void*);
+
 #ifdef __cplusplus
 }
 #endif
 
 #define kVlModemShimRegister "vl_modem_shim_register"
 #define kVlModemShimUnregister "vl_modem_shim_unregister"
+#define kVlModemShimPassOn "vl_modem_shim_pass_on"
