@@ -1,0 +1,146 @@
+// The simulated port and adapter: names and opening, the driver's own line changes, the
+// DTR -> DSR loop and its faults, a closed device, and the time base.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "line/adapter.h"
+#include "line/serial_port.h"
+#include "line/timing.h"
+#include "link/link_session.h"
+#include "tests/sim/sim_fixture.h"
+
+namespace vl::sim::test {
+namespace {
+
+TEST(SimPort, OpensTheEightPortNamesOnceEach) {
+    Simulator sim;
+    for (const char* name : {"COM1", "COM8"}) {
+        EXPECT_TRUE(sim.serial().open(name)) << name;
+        EXPECT_FALSE(sim.serial().open(name)) << name << " is held";
+        sim.serial().close();
+    }
+    for (const char* name : {"COM0", "COM9", "COM10", "com1", "/dev/ttyS0", ""}) {
+        EXPECT_FALSE(sim.serial().open(name)) << name;
+    }
+}
+
+TEST(SimPort, PortThatCannotBeOpenedGivesTheInitError) {
+    SimProgram program({.port_openable = false});
+    EXPECT_EQ(open_adapter_port(program.state), 1);
+    EXPECT_EQ(program.state.last_error_text, "COM-Init-Error!");
+    program.sim.options().port_openable = true;
+    EXPECT_EQ(open_adapter_port(program.state), 0);
+}
+
+TEST(SimPort, OpenRaisesDtrAndRtsAndCloseDropsTheBreak) {
+    SimProgram program;
+    ASSERT_EQ(open_adapter_port(program.state), 0);
+    restart_controller(program.state);
+    program.state.serial.set_line_settings(uart_link_settings());
+    close_adapter_port(program.state);
+    EXPECT_EQ(
+        program.sim.trace_text({.sources = {LineSource::Open, LineSource::Close, LineSource::Dtr,
+                                            LineSource::Rts, LineSource::Break, LineSource::Baud}}),
+        "open DTR1 RTS1 baud1200 BRK0 DTR1 RTS0 BRK1 baud19200 DTR0 RTS0 BRK0 close");
+    EXPECT_FALSE(program.sim.controller().running());
+}
+
+TEST(SimPort, ClosedDeviceFailsChangesNoLineButCostsTime) {
+    Simulator sim;
+    SerialDevice& port = sim.serial();
+    LineSettings settings;
+    uint32_t status = 0;
+    uint8_t byte = 0x55;
+    const uint64_t before = sim.now_ns();
+    EXPECT_FALSE(port.set_dtr(true));
+    EXPECT_FALSE(port.set_rts(true));
+    EXPECT_FALSE(port.set_break(true));
+    EXPECT_FALSE(port.get_modem_status(status));
+    EXPECT_FALSE(port.get_line_settings(settings));
+    EXPECT_FALSE(port.set_line_settings(settings));
+    EXPECT_FALSE(port.set_read_timeouts({3, 0, 5}));
+    EXPECT_EQ(port.write(&byte, 1), 0U);
+    EXPECT_EQ(port.read(&byte, 1), 0U);
+    EXPECT_TRUE(sim.trace().empty());
+    EXPECT_FALSE(sim.controller().running());
+    const SimCosts& costs = sim.options().costs;
+    EXPECT_EQ(sim.now_ns() - before, 3 * costs.line_set_ns + costs.modem_status_ns +
+                                         3 * costs.settings_ns + costs.write_call_ns +
+                                         costs.read_call_ns);
+}
+
+struct LoopCase {
+    const char* name;
+    bool adapter_present;
+    std::optional<bool> dsr_stuck;
+    int expected;
+    const char* dsr_trace;
+};
+
+TEST(SimAdapter, DsrFollowsDtrOnlyThroughAWorkingAdapter) {
+    const LoopCase cases[] = {
+        {"adapter", true, std::nullopt, 0, "DSR1 DSR0"},
+        {"no adapter", false, std::nullopt, 1, ""},
+        {"DSR stuck high", true, true, 1, "DSR1"},
+        {"DSR stuck low", true, false, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SimProgram program({.adapter_present = c.adapter_present, .dsr_stuck = c.dsr_stuck});
+        EXPECT_EQ(detect_adapter(program.state), c.expected) << c.name;
+        EXPECT_EQ(program.state.port.adapter_detected, c.expected == 0) << c.name;
+        EXPECT_EQ(program.sim.trace_text({.sources = {LineSource::Dsr}}), c.dsr_trace) << c.name;
+        if (c.expected != 0) {
+            EXPECT_EQ(program.state.last_error_text, "No Adaptor found at COM1\n") << c.name;
+        }
+    }
+}
+
+TEST(SimAdapter, WithoutTheAdapterTheControllerIsOutOfReach) {
+    SimProgram program({.adapter_present = false});
+    ASSERT_EQ(open_adapter_port(program.state), 0);
+    restart_controller(program.state);
+    EXPECT_EQ(probe_device(program.state), 0x00);
+}
+
+TEST(SimTime, CalibrationFactorFollowsTheCostOfALineSample) {
+    SimCosts three_times;
+    three_times.tick_read_ns = 50;
+    three_times.modem_status_ns = 600;
+    const struct {
+        SimCosts costs;
+        int factor;
+    } cases[] = {{SimCosts{}, 1}, {SimCosts::twice_as_fast(), 2}, {three_times, 3}};
+    for (const auto& c : cases) {
+        SimProgram program({.costs = c.costs});
+        ASSERT_EQ(open_adapter_port(program.state), 0);
+        calibrate_delay(program.state);
+        EXPECT_EQ(program.state.port.delay_factor, c.factor) << c.costs.modem_status_ns;
+    }
+}
+
+TEST(SimTime, TickWrapsAround) {
+    SimProgram program({.tick_start_ms = 0xFFFFFFF0U});
+    const uint64_t before = program.sim.now_ns();
+    wait_ms(program.state, 50);
+    const uint64_t waited = program.sim.now_ns() - before;
+    EXPECT_GE(waited, 50'000'000U);
+    EXPECT_LT(waited, 51'000'000U);
+    EXPECT_LT(program.sim.clock().tick_ms(), 100U);
+}
+
+TEST(SimTime, RealTimeRunsTheSameModelOnTheMonotonicClock) {
+    SimProgram program({.real_time = true, .record_trace = false});
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(detect_adapter(program.state), 0);
+    restart_controller(program.state);
+    EXPECT_EQ(probe_device(program.state), 0xFC);
+    // detect_adapter waits 300 ms, restart_controller 600 ms.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    EXPECT_GE(program.sim.now_ns(), 900'000'000U);
+    EXPECT_TRUE(program.sim.trace().empty());
+}
+
+}  // namespace
+}  // namespace vl::sim::test
