@@ -1,0 +1,131 @@
+#pragma once
+// The main window over the simulated adapter and controller, for the Read, Write and lock
+// tests: a headless main form whose buttons run the real command handlers, a scripted desktop
+// and a chosen port, on either wiring of the controller.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/program_state.h"
+#include "headless/headless_form.h"
+#include "headless/scripted_desktop.h"
+#include "params/lock_functions.h"
+#include "params/main_form.h"
+#include "params/read_parameters.h"
+#include "params/write_parameters.h"
+#include "resources/ids.h"
+#include "sim/controller_presets.h"
+#include "sim/simulator.h"
+
+namespace vl::test {
+
+// The main window's commands as the shell routes them.
+class MainWindowHandler : public DialogHandler {
+  public:
+    explicit MainWindowHandler(ProgramState& state) : state_(state) {}
+    void on_init(DialogWindow& window) override { fill_main_form_lists(window); }
+    void on_command(DialogWindow& window, int command) override {
+        if (command == ids::kReadButton) {
+            read_parameters(state_, window);
+        } else if (command == ids::kWriteButton) {
+            write_parameters(state_, window);
+        } else {
+            handle_main_form_command(state_, window, command);
+        }
+    }
+
+  private:
+    ProgramState& state_;
+};
+
+inline sim::SimOptions sim_options(sim::ControllerConfig controller, sim::Wiring wiring) {
+    sim::SimOptions options;
+    options.controller = std::move(controller);
+    options.wiring = wiring;
+    return options;
+}
+
+// A written cell as the controller's firmware decoded it.
+struct CellWritten {
+    uint8_t address;
+    uint8_t value;
+    bool operator==(const CellWritten&) const = default;
+};
+
+inline void PrintTo(const CellWritten& w, std::ostream* os) {
+    *os << int(w.address) << "=" << int(w.value);
+}
+
+class ParamsRig {
+  public:
+    ParamsRig(sim::ControllerConfig controller, sim::Wiring wiring)
+        : sim(sim_options(std::move(controller), wiring)) {
+        state.port.serial_chosen = true;
+        state.port.label = "COM1";
+        state.port.device_name = "COM1";
+        state.main_window = &form;
+        form.init();
+    }
+
+    sim::SimController& controller() { return sim.controller(); }
+
+    // Read with a check that it succeeded, then a clean command log and no boxes left over.
+    void read_ok() {
+        form.click(ids::kReadButton);
+        ASSERT_TRUE(desktop.messages().empty()) << desktop.messages().front().text;
+        ASSERT_EQ(form.item_text(ids::kStatusField), "OK");
+        controller().clear_command_log();
+    }
+
+    std::vector<uint8_t> addresses_read() { return operands_of(sim::CommandKind::Read); }
+    std::vector<CellWritten> cells_written() {
+        std::vector<CellWritten> writes;
+        for (const auto& record : sim.controller().command_log()) {
+            if (record.kind == sim::CommandKind::Write && record.operands.size() == 2) {
+                writes.push_back({record.operands[0], record.operands[1]});
+            }
+        }
+        return writes;
+    }
+    std::vector<std::string> message_texts() const {
+        std::vector<std::string> texts;
+        for (const auto& message : desktop.messages()) {
+            texts.push_back(message.text);
+        }
+        return texts;
+    }
+
+    sim::Simulator sim;
+    headless::ScriptedDesktop desktop;
+    ProgramState state{sim.serial(), sim.clock(), desktop};
+    MainWindowHandler handler{state};
+    headless::HeadlessForm form{ids::kMainDialog, &handler};
+
+  private:
+    std::vector<uint8_t> operands_of(sim::CommandKind kind) {
+        std::vector<uint8_t> addresses;
+        for (const auto& record : sim.controller().command_log()) {
+            if (record.kind == kind && !record.operands.empty()) {
+                addresses.push_back(record.operands[0]);
+            }
+        }
+        return addresses;
+    }
+};
+
+// Runs a test body on both wirings: the SPI adapter and the controller's UART link.
+class BothLinks : public ::testing::TestWithParam<sim::Wiring> {
+  protected:
+    ParamsRig rig_for(sim::ControllerConfig controller) {
+        return {std::move(controller), GetParam()};
+    }
+};
+
+inline std::string wiring_name(const ::testing::TestParamInfo<sim::Wiring>& info) {
+    return info.param == sim::Wiring::SpiAdapter ? "Spi" : "Uart";
+}
+
+}  // namespace vl::test
