@@ -3,6 +3,7 @@
 // running in real time, so every window can be tried without hardware.
 
 #include <QApplication>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication application(argc, argv);  // takes Qt's own options out of argv
+    // Qt takes the user's locale for the whole process; numbers shown and stored ("1.50",
+    // "2.00" in vlsetup.cfg) keep the decimal point whatever the desktop's language.
+    std::setlocale(LC_NUMERIC, "C");
     bool simulate = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--simulate") == 0) {

@@ -189,9 +189,9 @@ QWidget* QtDialogWindow::make_widget(const ControlTemplate& control, std::size_t
             auto* button = new QPushButton(text, client);
             button->setAutoDefault(true);  // Enter on a focused button presses it
             // Qt knows one default button a window: the template's first one.
-            if (control.kind == ControlKind::DefaultButton && !has_default_button_) {
+            if (control.kind == ControlKind::DefaultButton && !default_button_id_) {
                 button->setDefault(true);
-                has_default_button_ = true;
+                default_button_id_ = id;
             }
             connect(button, &QPushButton::clicked, this, [this, id] { send_command(id); });
             return button;
@@ -285,7 +285,7 @@ void QtDialogWindow::reject() {
 void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        send_command(ids::kOk);
+        send_command(default_button_id_.value_or(ids::kOk));
         event->accept();
         return;
     }

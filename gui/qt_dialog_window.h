@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/dialog_window.h"
@@ -86,7 +87,9 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     QMenuBar* menu_bar_ = nullptr;
     double unit_x_ = 1.5;  // pixels per horizontal dialog unit
     double unit_y_ = 1.6;  // pixels per vertical dialog unit
-    bool has_default_button_ = false;
+    // The command of the template's default button: what Enter sends, as the dialog manager
+    // sends the default button's number (command 1 when a dialog has none).
+    std::optional<int> default_button_id_;
     bool ended_ = false;
 };
 

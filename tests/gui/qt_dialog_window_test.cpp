@@ -190,11 +190,12 @@ TEST(QtDialogWindow, MenuChoicesKeysAndTheCloseBoxSendCommands) {
     window.menu_action(ids::kMenuSpeedMeasurement)->trigger();
     window.menu_action(ids::kMenuHelpFile)->trigger();  // greyed: nothing
     window.item_widget(ids::kFullSpeedField)->setFocus();
+    // Enter in an edit presses the default button, "Ende" (2) in the main window.
     QTest::keyClick(window.item_widget(ids::kFullSpeedField), Qt::Key_Return);
     QTest::keyClick(&window, Qt::Key_Escape);
     window.close();
     EXPECT_TRUE(window.isVisible());  // the handler did not end it
-    EXPECT_EQ(handler.commands, (Commands{1157, 1238, 1, 2, 2}));
+    EXPECT_EQ(handler.commands, (Commands{1157, 1238, 2, 2, 2}));
 }
 
 TEST(QtDialogWindow, EditsListsAndTextsReadBackAsSet) {
