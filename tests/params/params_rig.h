@@ -32,6 +32,8 @@ class MainWindowHandler : public DialogHandler {
             read_parameters(state_, window);
         } else if (command == ids::kWriteButton) {
             write_parameters(state_, window);
+        } else if (command == ids::kMenuLockFunctions) {
+            open_lock_functions(state_, window);
         } else {
             handle_main_form_command(state_, window, command);
         }
