@@ -34,7 +34,7 @@ struct FirmwareTiming {
     uint64_t spi_page_byte_ready_ns = 100'000;        // page command bytes (program: 4 units)
     uint64_t spi_program_ready_ns = 35'000'000;       // page programming (program: 40 ms)
 
-    uint64_t uart_turnaround_ns = 100'000;      // last command byte in -> reply starts
+    uint64_t uart_turnaround_ns = 20'000;       // last command byte in -> reply starts
     uint64_t uart_eeprom_write_ns = 3'400'000;  // an EEPROM cell write before the reply
     uint64_t uart_program_ns = 4'500'000;       // a page programming before the reply
     uint64_t uart_wake_ns = 60'000'000;         // repeated 0xD2 -> reply (program: 80 ms)

@@ -86,8 +86,12 @@ std::string format_trace(const std::vector<LineEvent>& events, const TraceFormat
 namespace vl::sim {
 
 void LineTrace::record(LineSource source, uint32_t value) {
+    record_at(source, value, time_.now_ns());
+}
+
+void LineTrace::record_at(LineSource source, uint32_t value, uint64_t at_ns) {
     if (enabled_) {
-        events_.push_back(LineEvent{time_.now_ns(), source, value});
+        events_.push_back(LineEvent{at_ns, source, value});
     }
 }
 

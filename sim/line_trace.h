@@ -55,6 +55,8 @@ class LineTrace {
     LineTrace(const TimeSource& time, const bool& enabled) : time_(time), enabled_(enabled) {}
 
     void record(LineSource source, uint32_t value);
+    // For events that happened at their own moment (a byte's arrival), not at the host's call.
+    void record_at(LineSource source, uint32_t value, uint64_t at_ns);
     const std::vector<LineEvent>& events() const { return events_; }
     void clear() { events_.clear(); }
 

@@ -15,10 +15,10 @@ namespace vl::sim {
 struct SimCosts {
     uint64_t tick_read_ns = 100;
     uint64_t modem_status_ns = 2'000;
-    uint64_t line_set_ns = 3'000;     // set_dtr, set_rts, set_break
-    uint64_t write_call_ns = 20'000;  // per write call; the bytes then take their wire time
-    uint64_t read_call_ns = 20'000;   // per read call, before any waiting
-    uint64_t settings_ns = 100'000;   // get or set line settings, set time-outs
+    uint64_t line_set_ns = 3'000;    // set_dtr, set_rts, set_break
+    uint64_t write_call_ns = 5'000;  // per write call; the bytes then take their wire time
+    uint64_t read_call_ns = 5'000;   // per read call, before any waiting
+    uint64_t settings_ns = 100'000;  // get or set line settings, set time-outs
     uint64_t open_ns = 2'000'000;
     uint64_t close_ns = 1'000'000;
 

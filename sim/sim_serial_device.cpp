@@ -211,7 +211,7 @@ void SimSerialDevice::receive_from_wire(uint8_t byte, uint32_t baud, uint64_t at
         byte = 0x00;
     }
     received_.push_back(Received{byte, at_ns});
-    core_.trace.record(LineSource::Rx, byte);
+    core_.trace.record_at(LineSource::Rx, byte, at_ns);
 }
 
 }  // namespace vl::sim
