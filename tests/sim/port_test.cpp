@@ -71,6 +71,29 @@ TEST(SimPort, ClosedDeviceFailsChangesNoLineButCostsTime) {
                                          costs.read_call_ns);
 }
 
+TEST(SimTrace, TextNamesEachEventAndItsTime) {
+    const std::vector<LineEvent> events = {
+        {0, LineSource::Open, 1},
+        {10'000, LineSource::Dtr, 1},
+        {20'000, LineSource::Rts, 0},
+        {1'234'567, LineSource::Break, 1},
+        {2'000'000, LineSource::Cts, 1},
+        {2'000'000, LineSource::Dsr, 0},
+        {3'000'000, LineSource::Baud, 19200},
+        {3'000'000, LineSource::Timeouts, 400},
+        {4'000'000, LineSource::Tx, 0xD0},
+        {5'000'000, LineSource::Rx, 0x0D},
+        {6'000'000, LineSource::Close, 0},
+        {7'000'000, LineSource::Open, 0},
+    };
+    EXPECT_EQ(format_trace(events, {}),
+              "open DTR1 RTS0 BRK1 CTS1 DSR0 baud19200 timeouts400 TX:D0 RX:0D close open-failed");
+    EXPECT_EQ(format_trace(events, {.sources = {LineSource::Break, LineSource::Rx},
+                                    .with_times = true,
+                                    .origin_ns = 1'000'000}),
+              "BRK1@0.234 RX:0D@4.000");
+}
+
 struct LoopCase {
     const char* name;
     bool adapter_present;
