@@ -91,51 +91,48 @@ void UartFirmware::on_command_byte(uint8_t byte, uint64_t at_ns) {
     }
 }
 
-void UartFirmware::finish_command(uint64_t at_ns) {
+UartFirmware::Outcome UartFirmware::execute(const std::vector<uint8_t>& bytes) {
     const FirmwareTiming& timing = controller_.timing();
-    std::vector<uint8_t> reply = command_;
-    const std::vector<uint8_t> bytes = command_;
-    command_.clear();
-    uint64_t start = at_ns + timing.uart_turnaround_ns;
-    CommandRecord record{at_ns, CommandLink::Uart, CommandKind::Read, {}, std::nullopt};
     switch (bytes[0]) {
         case kRead:
-            record.operands = {bytes[1]};
-            record.result = controller_.read_cell(bytes[1]);
-            reply.push_back(*record.result);
-            break;
+            return {CommandKind::Read, {bytes[1]}, controller_.read_cell(bytes[1]), 0};
         case kWrite:
-            record.kind = CommandKind::Write;
-            record.operands = {bytes[1], bytes[2]};
-            record.result = controller_.write_cell(bytes[1], bytes[2]);
-            reply.push_back(*record.result);
-            start += timing.uart_eeprom_write_ns;
-            break;
+            return {CommandKind::Write,
+                    {bytes[1], bytes[2]},
+                    controller_.write_cell(bytes[1], bytes[2]),
+                    timing.uart_eeprom_write_ns};
         case kSelect:
-            record.kind = CommandKind::Select;
-            record.operands = {bytes[1]};
             controller_.select_page(bytes[1]);
-            break;
+            return {CommandKind::Select, {bytes[1]}, std::nullopt, 0};
         case kLoad:
-            record.kind = CommandKind::Load;
-            record.operands = {bytes[1], bytes[2]};
             controller_.load_page_byte(bytes[1], bytes[2]);
-            break;
-        case kProgram:
-            if (bytes[1] != kProgramKey || bytes[2] != kProgramConfirm) {
-                controller_.log(
-                    {at_ns, CommandLink::Uart, CommandKind::Aborted, bytes, std::nullopt});
-                return;
-            }
-            record.kind = CommandKind::Program;
-            record.operands = {controller_.selected_page()};
-            record.result = controller_.program_selected_page();
-            reply.push_back(*record.result);
-            start += timing.uart_program_ns;
+            return {CommandKind::Load, {bytes[1], bytes[2]}, std::nullopt, 0};
+        default:
             break;
     }
-    controller_.log(record);
-    controller_.send_uart(reply, start);
+    if (bytes[1] != kProgramKey || bytes[2] != kProgramConfirm) {
+        return {CommandKind::Aborted, bytes, std::nullopt, 0};
+    }
+    const uint8_t selected = controller_.selected_page();
+    return {CommandKind::Program,
+            {selected},
+            controller_.program_selected_page(),
+            timing.uart_program_ns};
+}
+
+void UartFirmware::finish_command(uint64_t at_ns) {
+    std::vector<uint8_t> reply = std::move(command_);
+    command_.clear();
+    const Outcome outcome = execute(reply);
+    controller_.log({at_ns, CommandLink::Uart, outcome.kind, outcome.operands, outcome.result});
+    if (outcome.kind == CommandKind::Aborted) {
+        return;
+    }
+    // The reply echoes the command's bytes, then its result byte.
+    if (outcome.result) {
+        reply.push_back(*outcome.result);
+    }
+    controller_.send_uart(reply, at_ns + controller_.timing().uart_turnaround_ns + outcome.busy_ns);
 }
 
 void UartFirmware::drop_unfinished(uint64_t at_ns) {

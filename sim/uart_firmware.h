@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "sim/command_log.h"
+
 namespace vl::sim {
 
 class SimController;
@@ -20,9 +22,19 @@ class UartFirmware {
     void on_byte(uint8_t byte, bool intact, uint64_t at_ns);
 
   private:
+    // What a complete command did: its log entry, its result byte (if any) and the time the
+    // firmware is busy with it before it replies.
+    struct Outcome {
+        CommandKind kind;
+        std::vector<uint8_t> operands;
+        std::optional<uint8_t> result;
+        uint64_t busy_ns;
+    };
+
     void on_handshake(uint8_t byte, uint64_t at_ns);
     void on_command_byte(uint8_t byte, uint64_t at_ns);
     void finish_command(uint64_t at_ns);
+    Outcome execute(const std::vector<uint8_t>& bytes);
     void drop_unfinished(uint64_t at_ns);
 
     SimController& controller_;
