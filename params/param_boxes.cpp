@@ -2,14 +2,16 @@
 
 #include <string>
 
+#include "line/adapter.h"
 #include "line/serial_port.h"
 #include "line/status_field.h"
+#include "link/link_session.h"
 #include "params/controller_identity.h"
 
 namespace vl {
 namespace {
 
-constexpr std::string_view kCaptionError = "Error";
+constexpr std::string_view kCaptionMainWindowError = "Error";
 constexpr std::string_view kBlank = " ";
 
 }  // namespace
@@ -43,9 +45,22 @@ void show_last_error_in(ProgramState& state, DialogWindow& main_window) {
     set_status_enabled(state, true);
     repaint_current_window(state);
     show_status_line(state, kBlank);
-    show_box(state, &main_window, state.last_error_text, kCaptionError);
+    show_box(state, &main_window, state.last_error_text, kCaptionMainWindowError);
     set_status_enabled(state, false);
     repaint_current_window(state);
+}
+
+bool reach_controller(ProgramState& state, DialogWindow& main_window) {
+    if (detect_adapter(state) != 0) {
+        show_box(state, &main_window, state.last_error_text, kCaptionMainWindowError);
+        finish_status(state, kBlank);
+        return false;
+    }
+    if (connect_controller(state) != 0) {
+        finish_status(state, kBlank);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vl

@@ -26,4 +26,9 @@ void finish_status(ProgramState& state, std::string_view text);
 // main_window, the StatusField enabled and blanked before and disabled after.
 void show_last_error_in(ProgramState& state, DialogWindow& main_window);
 
+// Adapter detection and connection for a command of the main window. A missing adapter is
+// shown in a box owned by main_window; connection failures have been reported by the session.
+// Either way the StatusField is blanked and disabled. True when the controller is reached.
+bool reach_controller(ProgramState& state, DialogWindow& main_window);
+
 }  // namespace vl

@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "line/adapter.h"
 #include "line/status_field.h"
 #include "link/link_commands.h"
-#include "link/link_session.h"
 #include "params/controller_identity.h"
 #include "params/param_boxes.h"
 #include "params/param_map.h"
@@ -17,7 +15,6 @@ namespace vl {
 namespace {
 
 constexpr std::string_view kBlank = " ";
-constexpr std::string_view kCaptionError = "Error";
 constexpr std::string_view kMaxFrequencyOff = "    ";  // four blanks
 
 // Controls that every controller has; Read enables them before filling the form.
@@ -86,19 +83,6 @@ void show_cell_setting(DialogWindow& form, uint8_t value) {
 void refuse(ProgramState& state, DialogWindow& form, std::string_view message) {
     state.last_error_text = std::string(message);
     show_last_error_in(state, form);
-}
-
-bool connected(ProgramState& state, DialogWindow& form) {
-    if (detect_adapter(state) != 0) {
-        show_box(state, &form, state.last_error_text, kCaptionError);
-        finish_status(state, kBlank);
-        return false;
-    }
-    if (connect_controller(state) != 0) {
-        finish_status(state, kBlank);
-        return false;
-    }
-    return true;
 }
 
 void enable_common_controls(DialogWindow& form) {
@@ -245,7 +229,7 @@ void read_parameters(ProgramState& state, DialogWindow& main_window) {
         return;
     }
     show_status_busy(state, kStatusConnecting);
-    if (!connected(state, main_window)) {
+    if (!reach_controller(state, main_window)) {
         return;
     }
     set_status_enabled(state, true);

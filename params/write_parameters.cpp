@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "line/adapter.h"
 #include "line/status_field.h"
 #include "link/link_commands.h"
-#include "link/link_session.h"
 #include "params/controller_identity.h"
 #include "params/form_entries.h"
 #include "params/param_boxes.h"
@@ -20,7 +18,6 @@ namespace vl {
 namespace {
 
 constexpr std::string_view kBlank = " ";
-constexpr std::string_view kCaptionError = "Error";
 
 // Limits of the checks, compared in double precision with the float entries.
 constexpr double kFullSpeedMinMs = 1.79;
@@ -290,19 +287,6 @@ bool write_cells(ProgramState& state, const std::vector<CellWrite>& writes) {
     return true;
 }
 
-bool connected(ProgramState& state, DialogWindow& form) {
-    if (detect_adapter(state) != 0) {
-        show_box(state, &form, state.last_error_text, kCaptionError);
-        finish_status(state, kBlank);
-        return false;
-    }
-    if (connect_controller(state) != 0) {
-        finish_status(state, kBlank);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void write_parameters(ProgramState& state, DialogWindow& main_window) {
@@ -311,7 +295,7 @@ void write_parameters(ProgramState& state, DialogWindow& main_window) {
         return;
     }
     show_status_busy(state, kStatusConnecting);
-    if (!connected(state, main_window)) {
+    if (!reach_controller(state, main_window)) {
         return;
     }
     const FormValues values = read_form(main_window);
