@@ -159,6 +159,18 @@ uint64_t SimSerialDevice::read_limit(std::size_t n, uint64_t start_ns) const {
     return total_ms == 0 ? kNever : start_ns + total_ms * kNsPerMs;
 }
 
+std::size_t SimSerialDevice::take_received(uint8_t* data, std::size_t n, uint64_t start_ns,
+                                           uint64_t& last_byte_ns) {
+    std::size_t taken = 0;
+    for (; taken < n && !received_.empty(); ++taken) {
+        data[taken] = received_.front().byte;
+        // A byte that was waiting when the read began counts as received at its start.
+        last_byte_ns = std::max(received_.front().at_ns, start_ns);
+        received_.pop_front();
+    }
+    return taken;
+}
+
 std::size_t SimSerialDevice::read(uint8_t* data, std::size_t n) {
     core_.operation(core_.options.costs.read_call_ns);
     if (!open_ || n == 0) {
@@ -169,31 +181,20 @@ std::size_t SimSerialDevice::read(uint8_t* data, std::size_t n) {
     const uint64_t interval = static_cast<uint64_t>(timeouts_.interval_ms) * kNsPerMs;
     std::size_t got = 0;
     uint64_t last_byte_ns = start;
-    for (;;) {
-        while (got < n && !received_.empty()) {
-            data[got++] = received_.front().byte;
-            last_byte_ns = std::max(received_.front().at_ns, start);
-            received_.pop_front();
-        }
-        if (got == n) {
+    while ((got += take_received(data + got, n - got, start, last_byte_ns)) < n) {
+        // More than the interval between two bytes, after the first one, ends the read.
+        const uint64_t limit =
+            got > 0 && interval > 0 ? std::min(total_limit, last_byte_ns + interval) : total_limit;
+        const auto next = core_.events.next_time();
+        if (!next || *next > limit) {
+            // Nothing more arrives in time. Without any limit nothing can ever arrive either,
+            // since only the host's own actions make the controller send: return what there is.
+            if (limit != kNever) {
+                core_.run_to(limit);
+            }
             break;
         }
-        uint64_t limit = total_limit;
-        if (got > 0 && interval > 0) {
-            // More than the interval between two bytes ends the read.
-            limit = std::min(limit, last_byte_ns + interval);
-        }
-        const auto next = core_.events.next_time();
-        if (next && *next <= limit) {
-            core_.run_to(*next);
-            continue;
-        }
-        // Nothing more arrives in time. Without any limit nothing can ever arrive either,
-        // since only the host's own actions make the controller send: return what there is.
-        if (limit != kNever) {
-            core_.run_to(limit);
-        }
-        break;
+        core_.run_to(*next);
     }
     return got;
 }

@@ -45,6 +45,8 @@ class SimSerialDevice : public vl::SerialDevice {
 
     bool set_line(int which, bool level);
     uint64_t read_limit(std::size_t n, uint64_t start_ns) const;
+    std::size_t take_received(uint8_t* data, std::size_t n, uint64_t start_ns,
+                              uint64_t& last_byte_ns);
 
     SimCore& core_;
     bool open_ = false;
