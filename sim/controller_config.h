@@ -3,6 +3,7 @@
 // probe, how its firmware takes the UART handshake, its timing, and the faults it shows.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 

@@ -7,6 +7,8 @@ namespace vl::sim {
 Simulator::Simulator(SimOptions options) : core_(std::make_unique<SimCore>(std::move(options))) {}
 
 Simulator::~Simulator() = default;
+Simulator::Simulator(Simulator&&) noexcept = default;
+Simulator& Simulator::operator=(Simulator&&) noexcept = default;
 
 vl::SerialDevice& Simulator::serial() {
     return core_->port;

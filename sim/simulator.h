@@ -35,6 +35,9 @@ class Simulator {
     ~Simulator();
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
+    // A moved simulator keeps its port, clock and controller where they are.
+    Simulator(Simulator&&) noexcept;
+    Simulator& operator=(Simulator&&) noexcept;
 
     // The port; accepts the names "COM1" to "COM8".
     vl::SerialDevice& serial();
