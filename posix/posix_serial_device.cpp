@@ -248,17 +248,19 @@ short PosixSerialDevice::wait_for(short events, int64_t deadline_ns) {
         timespec remaining{};
         timespec* limit = nullptr;
         if (deadline_ns >= 0) {
-            const int64_t left = deadline_ns - monotonic_ns();
-            if (left <= 0) {
-                return 0;
-            }
-            remaining = to_timespec(left);
+            // A deadline already past still gets one look: a thread held back by a busy
+            // machine takes the bytes that came meanwhile, as the kernel's poll does after a
+            // late wake-up.
+            remaining = to_timespec(std::max<int64_t>(deadline_ns - monotonic_ns(), 0));
             limit = &remaining;
         }
         pollfd port{fd_, events, 0};
         const int ready = ::ppoll(&port, 1, limit, nullptr);
         if (ready > 0) {
             return port.revents;
+        }
+        if (ready == 0) {
+            return 0;
         }
         if (ready < 0 && errno != EINTR) {
             return POLLERR;
