@@ -1,8 +1,8 @@
 #include "app/port_choice.h"
 
-#include "app/error_box.h"
 #include "line/adapter.h"
 #include "line/serial_port.h"
+#include "params/param_boxes.h"
 #include "resources/ids.h"
 
 namespace vl {
@@ -52,7 +52,7 @@ void select_serial_port(ProgramState& state, DialogWindow& window, int n) {
     choose_port(state, n);
     close_adapter_port(state);
     if (detect_adapter(state) != 0) {
-        show_last_error(state);
+        show_last_error(state, window);
     }
 }
 

@@ -66,14 +66,14 @@ bool second_handshake(ProgramState& state) {
     return reply_acknowledged(state);
 }
 
-int uart_success(ProgramState& state) {
+ConnectOutcome uart_success(ProgramState& state) {
     state.link_mode = LinkMode::UartLink;
     wait_ms(state, kUartSettleMs);
     receive_raw(state, 20);
-    return 0;
+    return ConnectOutcome::Connected;
 }
 
-int spi_attempt(ProgramState& state) {
+ConnectOutcome spi_attempt(ProgramState& state) {
     wait_ms(state, kHandshakePauseMs);
     const uint8_t paced_code = probe_device_paced(state);
     set_status_text(state, " ");
@@ -84,18 +84,18 @@ int spi_attempt(ProgramState& state) {
             set_status_text(state, " ");
             set_status_enabled(state, false);
             repaint_current_window(state);
-            return 1;
+            return ConnectOutcome::FailedShown;
         }
         restart_controller(state);
     }
     const uint8_t code = probe_device(state);
     if (code == kDeviceCodeVarlo) {
         state.link_mode = LinkMode::SpiLink;
-        return 0;
+        return ConnectOutcome::Connected;
     }
     show_box(state, is_other_device(code) ? kWrongDevice : kNoConnection, kCaptionErrorLoud);
     state.link_mode = LinkMode::NoLink;
-    return 1;
+    return ConnectOutcome::FailedShown;
 }
 
 }  // namespace
@@ -133,13 +133,17 @@ uint8_t probe_device_paced(ProgramState& state) {
 }
 
 int connect_controller(ProgramState& state) {
+    return connect_controller_outcome(state) == ConnectOutcome::Connected ? 0 : 1;
+}
+
+ConnectOutcome connect_controller_outcome(ProgramState& state) {
     // A controller reached before is tried over SPI first, whatever link it used then.
     if (state.link_mode != LinkMode::NoLink && probe_device_paced(state) == kDeviceCodeVarlo) {
         state.link_mode = LinkMode::SpiLink;
-        return 0;
+        return ConnectOutcome::Connected;
     }
     if (open_uart_link(state) != 0) {
-        return 1;
+        return ConnectOutcome::FailedUnshown;
     }
     if (first_handshake(state) || second_handshake(state)) {
         return uart_success(state);

@@ -33,6 +33,14 @@ bool is_other_device(uint8_t device_code);
 // 0 = link_mode is UartLink or SpiLink; 1 = failure (shown, or only in last_error_text when
 // the port could not be opened or configured).
 int connect_controller(ProgramState& state);
+
+enum class ConnectOutcome {
+    Connected,
+    FailedShown,    // a box has told the user
+    FailedUnshown,  // the port could not be reopened or configured: only last_error_text
+};
+// connect_controller, telling whether a failure has been shown to the user yet.
+ConnectOutcome connect_controller_outcome(ProgramState& state);
 // Two probe bytes 0xFE over SPI; the second answer is the device code.
 uint8_t probe_device(ProgramState& state);
 // The same with 5 ms before, between and after the bytes.

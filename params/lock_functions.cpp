@@ -19,15 +19,6 @@ void blank_status(ProgramState& state) {
     repaint_current_window(state);
 }
 
-// Connects for one of the dialog's commands; tidies the StatusField when that fails.
-bool connected(ProgramState& state) {
-    if (connect_controller(state) != 0) {
-        finish_status(state, kBlank);
-        return false;
-    }
-    return true;
-}
-
 // The identity check as the lock dialog shows its refusals: boxes without owner.
 bool identity_accepted(ProgramState& state, DialogWindow& main_window) {
     const IdentityCheck result = check_identity(state, main_window);
@@ -66,7 +57,7 @@ void LockDialogHandler::on_command(DialogWindow& window, int command) {
 
 void LockDialogHandler::read_lock_byte(DialogWindow& window) {
     blank_status(state_);
-    if (!connected(state_) || !identity_accepted(state_, main_window_)) {
+    if (!connect_or_report(state_, main_window_) || !identity_accepted(state_, main_window_)) {
         return;
     }
     if (!lock_functions_available(state_.identity.version_word)) {
@@ -89,7 +80,7 @@ void LockDialogHandler::write_lock_byte(DialogWindow& window) {
         return;
     }
     blank_status(state_);
-    if (!connected(state_)) {
+    if (!connect_or_report(state_, main_window_)) {
         return;
     }
     state_.kept_lock_byte =
@@ -114,7 +105,7 @@ void open_lock_functions(ProgramState& state, DialogWindow& main_window) {
         return;
     }
     show_status_busy(state, kStatusConnecting);
-    if (!connected(state)) {
+    if (!connect_or_report(state, main_window)) {
         return;
     }
     finish_status(state, kBlank);

@@ -7,6 +7,7 @@
 #include "line/status_field.h"
 #include "link/link_session.h"
 #include "params/controller_identity.h"
+#include "resources/ids.h"
 
 namespace vl {
 namespace {
@@ -41,13 +42,14 @@ void finish_status(ProgramState& state, std::string_view text) {
     repaint_current_window(state);
 }
 
-void show_last_error_in(ProgramState& state, DialogWindow& main_window) {
-    set_status_enabled(state, true);
-    repaint_current_window(state);
+void show_last_error(ProgramState& state, DialogWindow& main_window) {
+    main_window.set_enabled(ids::kStatusField, true);
+    main_window.repaint();
+    main_window.set_item_text(ids::kStatusField, kBlank);
     show_status_line(state, kBlank);
     show_box(state, &main_window, state.last_error_text, kCaptionMainWindowError);
-    set_status_enabled(state, false);
-    repaint_current_window(state);
+    main_window.set_enabled(ids::kStatusField, false);
+    main_window.repaint();
 }
 
 bool reach_controller(ProgramState& state, DialogWindow& main_window) {
@@ -56,7 +58,15 @@ bool reach_controller(ProgramState& state, DialogWindow& main_window) {
         finish_status(state, kBlank);
         return false;
     }
-    if (connect_controller(state) != 0) {
+    return connect_or_report(state, main_window);
+}
+
+bool connect_or_report(ProgramState& state, DialogWindow& main_window) {
+    const ConnectOutcome outcome = connect_controller_outcome(state);
+    if (outcome == ConnectOutcome::FailedUnshown) {
+        show_last_error(state, main_window);
+    }
+    if (outcome != ConnectOutcome::Connected) {
         finish_status(state, kBlank);
         return false;
     }

@@ -22,9 +22,16 @@ void show_status_busy(ProgramState& state, std::string_view text);
 // Shows text in the StatusField, disables it and repaints: the end of every command.
 void finish_status(ProgramState& state, std::string_view text);
 
-// The refusal exit of the main window: last_error_text in a box captioned "Error" owned by
-// main_window, the StatusField enabled and blanked before and disabled after.
-void show_last_error_in(ProgramState& state, DialogWindow& main_window);
+// connect_controller for a command of the main window or its dialogs. A failure it has not
+// shown itself (the port could not be reopened, e.g. an adapter unplugged since the last
+// command) is shown as the main window shows a failed command, so no failure goes unseen.
+// The StatusField is blanked and disabled after any failure.
+bool connect_or_report(ProgramState& state, DialogWindow& main_window);
+
+// The one way a failed command of the main window tells the user: last_error_text in a box
+// captioned "Error" owned by main_window, its StatusField enabled and blanked before and
+// disabled after.
+void show_last_error(ProgramState& state, DialogWindow& main_window);
 
 // Adapter detection and connection for a command of the main window. A missing adapter is
 // shown in a box owned by main_window; connection failures have been reported by the session.

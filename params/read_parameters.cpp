@@ -82,7 +82,7 @@ void show_cell_setting(DialogWindow& form, uint8_t value) {
 // Refusal at the marker or in the identity check: the form keeps what it showed.
 void refuse(ProgramState& state, DialogWindow& form, std::string_view message) {
     state.last_error_text = std::string(message);
-    show_last_error_in(state, form);
+    show_last_error(state, form);
 }
 
 void enable_common_controls(DialogWindow& form) {

@@ -146,6 +146,14 @@ std::string_view pulse_refusal(const FormValues& v) {
     return {};
 }
 
+// The kept governor word runs the governor: 0 means no values were read and above 65000 the
+// cells are blank; a word from 0xF000 on switches the governor off, so writing it with RPM
+// control checked would report success while the governor stays off.
+bool governor_values_present(int check_value) {
+    return check_value != 0 && check_value <= kGovernorValuesMax &&
+           check_value < kGovernorOffThreshold;
+}
+
 // The message of the first check e to l, or of the counter check, that fails.
 std::string_view setting_refusal(const ProgramState& state, const FormValues& v) {
     const int check_value = state.governor.check_value;
@@ -155,7 +163,7 @@ std::string_view setting_refusal(const ProgramState& state, const FormValues& v)
     if (v.rpm_control && v.overtemp) {
         return kOvertempWithGovernor;
     }
-    if (v.rpm_control && (check_value == 0 || check_value > kGovernorValuesMax)) {
+    if (v.rpm_control && !governor_values_present(check_value)) {
         return kGovernorValuesMissing;
     }
     if (v.rpm_control && v.undervoltage_switch_off) {

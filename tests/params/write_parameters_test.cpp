@@ -229,6 +229,39 @@ TEST_P(WriteParameters, AfterAWriteWithoutRpmControlGovernorValuesAreAskedFor) {
     EXPECT_TRUE(rig.cells_written().empty());
 }
 
+TEST_P(WriteParameters, AGovernorOffWordReadFromTheControllerIsNoGovernorValue) {
+    // 0xF000 to 65000 switch the governor off: checking RPM control must ask for values
+    // rather than write "off" and report success.
+    for (uint16_t word : {uint16_t{0xF000}, uint16_t{65000}}) {
+        ParamsRig rig(with_cells(sim::presets::full_featured(),
+                                 {{27, uint8_t(word >> 8)}, {28, uint8_t(word & 0xFF)}}),
+                      GetParam());
+        rig.read_ok();
+        ASSERT_FALSE(rig.form.is_checked(ids::kRpmControlCheck));
+        rig.form.click(ids::kRpmControlCheck);
+        rig.form.click(ids::kWriteButton);
+        EXPECT_EQ(rig.message_texts(),
+                  std::vector<std::string>{std::string(kGovernorValuesMissing)})
+            << word;
+        EXPECT_TRUE(rig.cells_written().empty());
+    }
+}
+
+TEST(WriteParametersUart, APortThatCannotBeReopenedIsReported) {
+    // The port cannot be opened again after the Read (an adapter unplugged and replugged under
+    // another device): the session's reopening fails, and the user is told.
+    ParamsRig rig(sim::presets::full_featured(), sim::Wiring::UartLink);
+    rig.read_ok();
+    ASSERT_EQ(rig.state.link_mode, LinkMode::UartLink);
+    rig.sim.options().port_openable = false;
+    rig.form.click(ids::kWriteButton);
+    ASSERT_EQ(rig.message_texts(), std::vector<std::string>{"COM-Init-Error!"});
+    EXPECT_EQ(rig.desktop.messages()[0].caption, "Error");
+    EXPECT_EQ(rig.desktop.messages()[0].owner, &rig.form);
+    EXPECT_TRUE(rig.cells_written().empty());
+    EXPECT_FALSE(rig.form.is_enabled(ids::kStatusField));
+}
+
 TEST_P(WriteParameters, CellsWithoutAChoiceInTheFormAreLeftAsTheyAre) {
     namespace p = sim::presets;
     struct Case {
