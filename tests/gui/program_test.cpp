@@ -1,6 +1,6 @@
 // The whole program through the real Qt windows: the main window opens over the simulated
-// controller, "Lesen" fills the form, "Ende" ends the program. Also saves the README screenshot
-// of the main window as a Read leaves it.
+// controller, "Lesen" fills the form, "Schreiben" stores a changed value, "Ende" ends it. Also
+// saves the README screenshot of the main window as a Read leaves it.
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ void click(QWidget* widget) {
 // Virtual time, and real time as `vlsetup --simulate` runs it.
 class Program : public ::testing::TestWithParam<bool> {};
 
-TEST_P(Program, ReadsTheSimulatedControllerIntoTheMainWindowAndEnds) {
+TEST_P(Program, ReadsAndWritesTheSimulatedControllerThroughTheMainWindow) {
     const bool real_time = GetParam();
     FreshStartDirectory start_directory;
     sim::SimOptions options;
@@ -96,6 +96,18 @@ TEST_P(Program, ReadsTheSimulatedControllerIntoTheMainWindowAndEnds) {
             ASSERT_TRUE(QDir().mkpath(VL_DOCS_DIR));
             EXPECT_TRUE(window->grab().save(QStringLiteral(VL_DOCS_DIR "/screenshot-main.png")));
         }
+        // A changed full-speed pulse, typed with a decimal comma, reaches the controller.
+        auto* full_speed = window->item_widget(ids::kFullSpeedField);
+        ASSERT_NE(full_speed, nullptr);
+        full_speed->setFocus();
+        QTest::keySequence(full_speed, QKeySequence::SelectAll);
+        QTest::keyClicks(full_speed, "1,95");
+        click(window->item_widget(ids::kWriteButton));
+        EXPECT_EQ(window->item_text(ids::kStatusField), "OK");
+        // 1.95 ms is 3900 steps of 0.5 us: 0x0F3C, high byte at 9, low byte at 8.
+        EXPECT_EQ(simulator.controller().cell(9), 0x0F);
+        EXPECT_EQ(simulator.controller().cell(8), 0x3C);
+
         click(window->item_widget(ids::kCancel));
     });
     EXPECT_EQ(start_program(state), 0);
