@@ -23,7 +23,8 @@ namespace {
 
 // How long the bridge sleeps at most before it looks at the stop flag again.
 constexpr int64_t kPollLimitNs = 20'000'000;
-// While the program has the slave closed the master only reports the hang-up.
+// The bridge's pause when the master is readable without bytes (the program has the slave
+// closed): it runs at a raised priority and must never spin.
 constexpr useconds_t kHungUpPauseUs = 1'000;
 
 sim::SimOptions options_for(const sim::ControllerConfig& config, sim::Wiring wiring) {
@@ -227,13 +228,13 @@ void ControllerRig::run_bridge() {
     }
 }
 
-// Hands every byte waiting on the master to the controller's receiver; false when the master
-// reports the slave closed instead.
+// Hands the bytes waiting on the master to the controller's receiver; false when there were
+// none (the slave closed, or a poll that promised more than the read found).
 bool ControllerRig::take_from_master() {
     uint8_t buffer[256];
     const ssize_t count = ::read(port_.pty.master(), buffer, sizeof buffer);
     if (count <= 0) {
-        return count < 0 && errno == EAGAIN;
+        return false;
     }
     const LineSettings line = line_of(port_.pty.master());
     std::lock_guard<std::mutex> guard(mutex_);

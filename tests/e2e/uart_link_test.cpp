@@ -46,8 +46,11 @@ TEST_F(UartOverPty, HandshakeAtTheLinkRateThenReadsReturnTheCells) {
         EXPECT_EQ(read_param_byte(*state, address), value) << int{address};
         EXPECT_EQ(state->received_value, value) << int{address};
     }
-    EXPECT_EQ(command_log().substr(command_log().find("uart read")),
-              "uart read 0E -> A5\nuart read 1E -> 10\nuart read 21 -> 00\nuart read 1A -> FF\n");
+    const std::string log = command_log();
+    EXPECT_NE(log.find("uart connect -> D3\nuart read 0E -> A5\nuart read 1E -> 10\n"
+                       "uart read 21 -> 00\nuart read 1A -> FF\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(UartOverPty, WriteIsReadBackAndAStuckCellIsReported) {
