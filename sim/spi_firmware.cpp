@@ -1,20 +1,10 @@
 #include "sim/spi_firmware.h"
 
+#include "sim/firmware_bytes.h"
 #include "sim/sim_controller.h"
 
 namespace vl::sim {
-namespace {
-
-constexpr uint8_t kProbe = 0xFE;
-constexpr uint8_t kRead = 0x55;
-constexpr uint8_t kWrite = 0x56;
-constexpr uint8_t kSelect = 0x57;
-constexpr uint8_t kProgram = 0x58;
-constexpr uint8_t kLoad = 0x59;
-constexpr uint8_t kProgramKey = 0x55;
-constexpr uint8_t kProgramConfirm = 0x33;
-
-}  // namespace
+using namespace firmware;
 
 SpiReply SpiFirmware::next(State state, uint8_t answer, uint64_t ready_after_ns) {
     state_ = state;

@@ -1,21 +1,17 @@
 #include "sim/uart_firmware.h"
 
+#include "sim/firmware_bytes.h"
 #include "sim/sim_controller.h"
 
 namespace vl::sim {
 namespace {
 
+using namespace firmware;
+
 constexpr uint8_t kWake = 0xD0;
 constexpr uint8_t kWakeReply = 0xD1;
 constexpr uint8_t kConnect = 0xD2;
 constexpr uint8_t kAck = 0xD3;
-constexpr uint8_t kRead = 0x55;
-constexpr uint8_t kWrite = 0x56;
-constexpr uint8_t kSelect = 0x57;
-constexpr uint8_t kProgram = 0x58;
-constexpr uint8_t kLoad = 0x59;
-constexpr uint8_t kProgramKey = 0x55;
-constexpr uint8_t kProgramConfirm = 0x33;
 
 // Bytes a command takes, its command byte included; 0 for a byte that starts no command.
 std::size_t command_length(uint8_t command) {

@@ -3,6 +3,7 @@
 // port that is open.
 
 #include "app/port_choice.h"
+#include "tests/app/port_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 namespace vl {
 namespace {
 
+using test::checked_ports;
+
 constexpr int kCom2 = ids::kMenuCom1 + 1;
 constexpr int kCom3 = ids::kMenuCom1 + 2;
 
@@ -33,15 +36,6 @@ class PortChoiceTest : public ::testing::Test {
     // Opens and closes of the port since the trace was last cleared.
     std::string port_events() const {
         return sim.trace_text({.sources = {sim::LineSource::Open, sim::LineSource::Close}});
-    }
-    static std::vector<int> checked_ports(const DialogWindow& window) {
-        std::vector<int> checked;
-        for (int command = ids::kMenuCom1; command <= ids::kMenuCom8; ++command) {
-            if (window.is_menu_checked(command)) {
-                checked.push_back(command);
-            }
-        }
-        return checked;
     }
 
     test::TempStartDirectory dir;

@@ -2,6 +2,7 @@
 // End and OK, the Help menu and the shared error box.
 
 #include "app/shell.h"
+#include "tests/app/port_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 
 namespace vl {
 namespace {
+
+using test::checked_ports;
 
 // Notes how the main window's StatusField stood while each box was up.
 class WatchingDesktop : public headless::ScriptedDesktop {
@@ -38,15 +41,6 @@ class ShellTest : public ::testing::Test {
         return start_program(state);
     }
     std::string file() const { return dir.read_file(kSettingsFileName); }
-    static std::vector<int> checked_ports(const DialogWindow& window) {
-        std::vector<int> checked;
-        for (int command = ids::kMenuCom1; command <= ids::kMenuCom8; ++command) {
-            if (window.is_menu_checked(command)) {
-                checked.push_back(command);
-            }
-        }
-        return checked;
-    }
 
     test::TempStartDirectory dir;
     test::NoPort port;
