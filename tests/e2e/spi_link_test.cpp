@@ -44,7 +44,7 @@ TEST_F(SpiOverPty, SessionDetectsTheAdapterRestartsAndProbes) {
         << requests;
 }
 
-TEST_F(SpiOverPty, RequestsAreTheTerminalsOwnAndCarryOneLineEach) {
+TEST_F(SpiOverPty, RequestsReachTheTerminalAndCarryOnlyTheAdapterLines) {
     connect();
     std::vector<SeenRequest> seen = rig->requests();
     ASSERT_FALSE(seen.empty());
