@@ -30,3 +30,21 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# Builds the fuzz targets with clang (preset "fuzz") and runs each for FUZZ_TIME seconds, 30
+# unless given. New inputs go to build-fuzz/corpus/<target>, crashing ones to
+# build-fuzz/artifacts; the seeds in fuzz/corpus stay as they are. Every target runs; the
+# command fails at the end when any of them found a crash.
+.PHONY: fuzz
+fuzz:
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang: apt-get install clang"; exit 1; }
+	cmake --preset fuzz
+	cmake --build build-fuzz -j $(JOBS)
+	@failed=""; for b in $(CURDIR)/build-fuzz/fuzz/fuzz_*; do t=$${b##*/fuzz_}; \
+	  mkdir -p $(CURDIR)/build-fuzz/corpus/$$t $(CURDIR)/build-fuzz/artifacts; \
+	  echo "== $$t"; \
+	  $$b -max_total_time=$(or $(FUZZ_TIME),30) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=$(CURDIR)/build-fuzz/artifacts/$$t- \
+	    $(CURDIR)/build-fuzz/corpus/$$t $(CURDIR)/fuzz/corpus/$$t || failed="$$failed $$t"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "crashes found by:$$failed (see build-fuzz/artifacts)"; exit 1; fi
