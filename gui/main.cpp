@@ -6,6 +6,9 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "app/shell.h"
 #include "core/program_state.h"
@@ -29,7 +32,10 @@ int run_simulated(vl::Desktop& desktop) {
 }
 
 int run_on_serial_ports(vl::Desktop& desktop) {
-    vl::posix::PosixSerialDevice serial;  // the ports file is looked up in the start directory
+    // The ports file belongs to the start directory, whatever directory is current later.
+    std::error_code error;
+    const std::filesystem::path start_directory = std::filesystem::current_path(error);
+    vl::posix::PosixSerialDevice serial(error ? std::string() : start_directory.string());
     vl::posix::MonotonicTickClock clock;
     vl::ProgramState state(serial, clock, desktop);
     return vl::start_program(state);
