@@ -5,11 +5,13 @@
 // adapter; bits 1-2: handshake mode; bit 3: device code from byte 1 instead of this
 // controller's; bit 4: the cell in byte 2 takes no write; bit 5: the UART reply byte at byte 3
 // modulo 8 never comes; bit 6: a second Read follows, over the link the first one found;
-// bit 7: a Write follows a successful Read). Byte 4 winds the tick counter back from its wrap
-// by that many 8 ms steps. From byte 5 on: the cells from address 0, over the default set.
+// bit 7: a Write of the form as read follows a successful Read, then a Read again). Byte 4 winds
+// the tick counter back from its wrap by that many 8 ms steps. From byte 5 on: the cells from
+// address 0, over the default set.
 //
 // Beyond what every Read promises (read_rig.h): a Read that succeeds shows the controller's
-// numbers as they are in its cells, and its pulse texts read back as finite numbers.
+// numbers as they are in its cells, and its pulse texts read back as finite numbers; after a
+// Write of the form as read, another Read shows the same form.
 
 #include <cmath>
 #include <cstddef>
@@ -114,6 +116,18 @@ void check_form(const ReadRig& rig, const sim::EepromCells& cells) {
     require_finite_pulse(rig, ids::kStopField);
 }
 
+// The first line in which two snapshots differ, both ways.
+std::string first_difference(const std::string& before, const std::string& after) {
+    std::size_t at = 0;
+    while (at < before.size() && at < after.size() && before[at] == after[at]) {
+        ++at;
+    }
+    const std::size_t line = before.rfind('\n', at == 0 ? 0 : at - 1);
+    const std::size_t from = line == std::string::npos ? 0 : line + 1;
+    return "before: " + before.substr(from, before.find('\n', from) - from) +
+           " / after: " + after.substr(from, after.find('\n', from) - from);
+}
+
 }  // namespace
 }  // namespace vl::fuzz
 
@@ -137,8 +151,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             check_form(rig, cells);
         }
     }
-    if ((switches & kWriteBit) != 0 && outcome.succeeded) {
-        rig.write();
+    if ((switches & kWriteBit) == 0 || !outcome.succeeded) {
+        return 0;
+    }
+    // A Write of the form as read, and a Read after it: the form shows what it showed, since
+    // whatever the Write normalised (a pulse to its count, an unknown timing to its entry)
+    // reads back as the same text and choice.
+    const std::string before = rig.form_snapshot();
+    if (rig.write() && intact_line) {
+        require(rig.read().succeeded, "a Read after a Write succeeds");
+        const std::string after = rig.form_snapshot();
+        require(after == before, "a Read after a Write of the form as read shows the same form",
+                first_difference(before, after));
     }
     return 0;
 }

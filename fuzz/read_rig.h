@@ -23,6 +23,7 @@
 #include "params/read_parameters.h"
 #include "params/write_parameters.h"
 #include "resources/ids.h"
+#include "resources/templates.h"
 #include "sim/simulator.h"
 
 namespace vl::fuzz {
@@ -87,7 +88,7 @@ class ReadRig {
     // The Write command on the form as the Read left it; refusals and failures are fine, a
     // crash, a hang, or an end that neither beeps nor shows a box are not. (A refused pulse
     // leaves the status field as it stands, so its state is not checked here.)
-    void write() {
+    bool write() {
         const std::size_t boxes_before = desktop.messages().size();
         const int beeps_before = desktop.beep_count();
         const uint64_t start_ns = sim.now_ns();
@@ -101,6 +102,24 @@ class ReadRig {
                         !form.is_enabled(ids::kStatusField),
                     "a Write that succeeds shows OK in the disabled status field");
         }
+        return succeeded;
+    }
+
+    // What the main form shows, control by control, apart from what only tells how the last
+    // command went (the status field and the Write button).
+    std::string form_snapshot() const {
+        std::string shown;
+        for (const ControlTemplate& control : form.dialog_template()->controls) {
+            if (control.id <= 0 || control.id == ids::kStatusField ||
+                control.id == ids::kWriteButton) {
+                continue;
+            }
+            shown += std::to_string(control.id) + "='" + form.item_text(control.id) + "'" +
+                     (form.is_checked(control.id) ? " checked" : "") +
+                     (form.is_enabled(control.id) ? "" : " disabled") + " entry " +
+                     std::to_string(form.list_selection(control.id)) + "\n";
+        }
+        return shown;
     }
 
     sim::Simulator sim;
