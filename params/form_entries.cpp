@@ -27,6 +27,10 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool is_sign(char c) {
+    return c == '+' || c == '-';
+}
+
 }  // namespace
 
 float parse_pulse_entry(std::string_view text) {
@@ -37,9 +41,13 @@ float parse_pulse_entry(std::string_view text) {
     std::string_view number = std::string_view(entry).substr(skip_blanks(entry));
     number = number.substr(0, kPulseNumberChars);
     float sign = 1.0f;
-    if (!number.empty() && (number.front() == '+' || number.front() == '-')) {
+    if (!number.empty() && is_sign(number.front())) {
         sign = number.front() == '-' ? -1.0f : 1.0f;
         number.remove_prefix(1);
+    }
+    // One sign only: "--1.9" is no number, not 1.9 (the parser below takes a '-' of its own).
+    if (!number.empty() && is_sign(number.front())) {
+        return 0.0f;
     }
     float value = 0.0f;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
@@ -57,7 +65,7 @@ std::optional<int> parse_number_entry(std::string_view text, std::size_t max_cha
     field.remove_prefix(skip_blanks(field));
     field = field.substr(0, kIntegerChars);
     int sign = 1;
-    if (!field.empty() && (field.front() == '+' || field.front() == '-')) {
+    if (!field.empty() && is_sign(field.front())) {
         sign = field.front() == '-' ? -1 : 1;
         field.remove_prefix(1);
     }

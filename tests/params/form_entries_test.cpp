@@ -26,6 +26,9 @@ TEST(PulseEntry, ReadsDecimalPointOrCommaAndGivesZeroForNoNumber) {
         {"abc", 0.0f},
         {",", 0.0f},
         {"-", 0.0f},
+        {"--1.9", 0.0f},  // one sign only
+        {"+-1.9", 0.0f},
+        {"-+1.9", 0.0f},
         {"1.2345678", 1.234567f},  // at most 8 characters
         {"      1.5", 1.5f},       // 9 characters kept, blanks skipped
         {"         1.5", 0.0f},    // the number starts beyond the ninth character

@@ -114,6 +114,7 @@ TEST_P(WriteParameters, EachCheckRefusesBeforeAnythingIsSent) {
         {"a high", full, type(ids::kFullSpeedField, "2.31"), kFullSpeedRange, false},
         {"a NaN", full, type(ids::kFullSpeedField, "nan"), kFullSpeedRange, false},
         {"a empty", full, type(ids::kFullSpeedField, ""), kFullSpeedRange, false},
+        {"a doubled sign", full, type(ids::kFullSpeedField, "--2.0"), kFullSpeedRange, false},
         {"b high", full, type(ids::kStopField, "1.7"), kStopRange, false},
         {"b low", full, type(ids::kStopField, "0.78"), kStopRange, false},
         {"b infinite", full, type(ids::kStopField, "inf"), kStopRange, false},
