@@ -4,8 +4,9 @@
 //
 // Input: byte 0 holds switches (bit 0: the controller speaks UART; bits 1-2: handshake mode;
 // bit 3: a Write follows a successful Read; bit 4: the UART reply byte at byte 1 modulo 8 never
-// comes; bit 5: a second Read follows). From byte 2 on: the noise stream of
-// GarblingSerialDevice.
+// comes; bit 5: a second Read follows). Byte 1 also holds faults of the adapter and the port
+// (bit 3: no adapter; bit 4: DSR stuck, at the level of bit 5; bit 6: the port cannot be
+// opened). From byte 2 on: the noise stream of GarblingSerialDevice.
 //
 // What has to hold is what every Read promises whatever it hears (read_rig.h): it ends in
 // bounded virtual time, tells success from failure, and changes no cell.
@@ -27,6 +28,11 @@ constexpr uint8_t kHandshakeMask = 0x03;
 constexpr uint8_t kWriteBit = 0x08;
 constexpr uint8_t kDroppedByteBit = 0x10;
 constexpr uint8_t kSecondReadBit = 0x20;
+constexpr uint8_t kDroppedByteMask = 0x07;
+constexpr uint8_t kNoAdapterBit = 0x08;
+constexpr uint8_t kDsrStuckBit = 0x10;
+constexpr uint8_t kDsrStuckHighBit = 0x20;
+constexpr uint8_t kPortClosedBit = 0x40;
 constexpr std::size_t kHeaderSize = 2;
 
 sim::SimOptions options_of(const uint8_t* data) {
@@ -40,8 +46,14 @@ sim::SimOptions options_of(const uint8_t* data) {
                                    : handshake == 2 ? sim::HandshakeMode::NeverAnswers
                                                     : sim::HandshakeMode::AnswersFirst;
     if ((switches & kDroppedByteBit) != 0) {
-        options.controller.faults.uart_dropped_reply_byte = data[1] % 8;
+        options.controller.faults.uart_dropped_reply_byte = data[1] & kDroppedByteMask;
     }
+    const uint8_t faults = data[1];
+    options.adapter_present = (faults & kNoAdapterBit) == 0;
+    if ((faults & kDsrStuckBit) != 0) {
+        options.dsr_stuck = (faults & kDsrStuckHighBit) != 0;
+    }
+    options.port_openable = (faults & kPortClosedBit) == 0;
     return options;
 }
 
