@@ -17,14 +17,6 @@ namespace {
 
 using sim::ControllerConfig;
 
-ControllerConfig with_cells(ControllerConfig config,
-                            std::initializer_list<std::pair<uint8_t, uint8_t>> cells) {
-    for (auto [address, value] : cells) {
-        config.eeprom[address] = value;
-    }
-    return config;
-}
-
 // What the lock dialog showed while its script ran.
 struct LockView {
     bool rc_checked = false;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +51,49 @@ inline sim::SimOptions sim_options(sim::ControllerConfig controller, sim::Wiring
     options.wiring = wiring;
     return options;
 }
+
+// A controller configuration with some cells changed.
+inline sim::ControllerConfig with_cells(sim::ControllerConfig config,
+                                        std::initializer_list<std::pair<uint8_t, uint8_t>> cells) {
+    for (auto [address, value] : cells) {
+        config.eeprom[address] = value;
+    }
+    return config;
+}
+
+// What the StatusField showed at one repaint: its text without trailing blanks, and whether it
+// was enabled.
+struct StatusShown {
+    std::string text;
+    bool enabled;
+    bool operator==(const StatusShown&) const = default;
+};
+
+inline void PrintTo(const StatusShown& s, std::ostream* os) {
+    *os << '"' << s.text << '"' << (s.enabled ? " on" : " off");
+}
+
+// The main form, noting the StatusField at every repaint (a change the user cannot see until
+// the window is painted does not count), each state once while it stays the same.
+class StatusRecordingForm : public headless::HeadlessForm {
+  public:
+    using HeadlessForm::HeadlessForm;
+
+    void repaint() override {
+        HeadlessForm::repaint();
+        std::string text = item_text(ids::kStatusField);
+        text.erase(text.find_last_not_of(' ') + 1);
+        const StatusShown shown{text, is_enabled(ids::kStatusField)};
+        if (painted_.empty() || !(painted_.back() == shown)) {
+            painted_.push_back(shown);
+        }
+    }
+    const std::vector<StatusShown>& statuses_painted() const { return painted_; }
+    void clear_statuses_painted() { painted_.clear(); }
+
+  private:
+    std::vector<StatusShown> painted_;
+};
 
 // A written cell as the controller's firmware decoded it.
 struct CellWritten {
@@ -104,7 +149,7 @@ class ParamsRig {
     headless::ScriptedDesktop desktop;
     ProgramState state{sim.serial(), sim.clock(), desktop};
     MainWindowHandler handler{state};
-    headless::HeadlessForm form{ids::kMainDialog, &handler};
+    StatusRecordingForm form{ids::kMainDialog, &handler};
 
   private:
     std::vector<uint8_t> operands_of(sim::CommandKind kind) {

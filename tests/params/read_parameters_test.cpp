@@ -61,14 +61,6 @@ void expect_shown(const headless::HeadlessForm& form, const Expect& e) {
     }
 }
 
-ControllerConfig with_cells(ControllerConfig config,
-                            std::initializer_list<std::pair<uint8_t, uint8_t>> cells) {
-    for (auto [address, value] : cells) {
-        config.eeprom[address] = value;
-    }
-    return config;
-}
-
 struct ReadCase {
     const char* name;
     ControllerConfig controller;

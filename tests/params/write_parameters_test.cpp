@@ -19,14 +19,6 @@ namespace {
 using sim::ControllerConfig;
 using Edit = std::function<void(headless::HeadlessForm&)>;
 
-ControllerConfig with_cells(ControllerConfig config,
-                            std::initializer_list<std::pair<uint8_t, uint8_t>> cells) {
-    for (auto [address, value] : cells) {
-        config.eeprom[address] = value;
-    }
-    return config;
-}
-
 std::vector<uint8_t> addresses_of(const std::vector<CellWritten>& writes) {
     std::vector<uint8_t> addresses;
     for (const CellWritten& w : writes) {
