@@ -7,8 +7,10 @@
 //   UartLink:   DTR -> DSR only; the controller's reset is tied high (it runs), its clock and
 //               data in are tied low, CTS reads low. Bytes travel on TXD/RXD (see Simulator).
 //
-// Faults of the sense loop: no adapter (DSR stays low; on the SPI wiring the controller, which
-// hangs on the adapter, is then out of reach too), DSR stuck high or low.
+// The adapter carries both links: without it no byte and no line reaches the controller.
+//
+// Faults of the sense loop: no adapter (DSR stays low, and the controller, which hangs on the
+// adapter, is out of reach on either wiring), DSR stuck high or low.
 
 #include "sim/line_trace.h"
 #include "sim/signal.h"
@@ -28,6 +30,12 @@ class AdapterWiring {
     Signal& brk() { return break_; }
     const Signal& cts() const { return cts_; }
     const Signal& dsr() const { return dsr_; }
+
+    // True while the port's TXD and RXD reach the controller's UART: on the UART link, through
+    // an adapter that is plugged in. A break holds TXD in the space state, so no byte leaves.
+    bool uart_joined() const {
+        return options_.wiring == Wiring::UartLink && options_.adapter_present;
+    }
 
     // Brings every joined line in line with its source under the options in force; called
     // on every change and before each operation, since the options may change in between.

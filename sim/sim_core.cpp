@@ -21,9 +21,8 @@ SimCore::SimCore(SimOptions start_options)
       port(*this),
       clock(*this) {
     controller.set_uart_transmitter([this](uint8_t byte, uint64_t end_ns, uint32_t baud) {
-        events.schedule(end_ns, [this, byte, baud](uint64_t at_ns) {
-            port.receive_from_wire(byte, baud, at_ns);
-        });
+        events.schedule(end_ns,
+                        [this, byte, baud](uint64_t at_ns) { deliver_to_port(byte, baud, at_ns); });
     });
 }
 
@@ -41,15 +40,21 @@ void SimCore::run_to(uint64_t t_ns) {
 }
 
 void SimCore::deliver_to_controller(uint8_t byte, const LineSettings& framing, uint64_t at_ns) {
-    // Only the UART link joins TXD to the controller's receiver; on the SPI adapter TXD is the
-    // reset line, and a break holds it in the space state, so no byte goes out.
-    if (options.wiring != Wiring::UartLink || wiring.brk().level()) {
+    // On the SPI adapter TXD is the reset line; a break holds it in the space state.
+    if (!wiring.uart_joined() || wiring.brk().level()) {
         return;
     }
     const bool intact = framing.baud_rate == controller.timing().uart_baud_rate &&
                         framing.data_bits == 8 && framing.parity == Parity::None &&
                         framing.stop_bits == StopBits::One;
     controller.receive_uart(byte, intact, at_ns);
+}
+
+void SimCore::deliver_to_port(uint8_t byte, uint32_t baud, uint64_t at_ns) {
+    // A reply still on its way when the adapter is unplugged or the wiring changes is lost.
+    if (wiring.uart_joined()) {
+        port.receive_from_wire(byte, baud, at_ns);
+    }
 }
 
 }  // namespace vl::sim

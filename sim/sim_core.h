@@ -32,6 +32,8 @@ class SimCore {
     void run_to(uint64_t t_ns);
     // A byte the port finished sending at at_ns, in the port's framing at that time.
     void deliver_to_controller(uint8_t byte, const LineSettings& framing, uint64_t at_ns);
+    // A byte the controller's UART finished sending at at_ns, at baud.
+    void deliver_to_port(uint8_t byte, uint32_t baud, uint64_t at_ns);
 
     SimOptions options;
     std::unique_ptr<TimeSource> time;

@@ -121,10 +121,19 @@ TEST(SimAdapter, DsrFollowsDtrOnlyThroughAWorkingAdapter) {
 }
 
 TEST(SimAdapter, WithoutTheAdapterTheControllerIsOutOfReach) {
-    SimProgram program({.adapter_present = false});
-    ASSERT_EQ(open_adapter_port(program.state), 0);
-    restart_controller(program.state);
-    EXPECT_EQ(probe_device(program.state), 0x00);
+    // The adapter carries both links: unplugged, neither the UART handshake nor the probe
+    // reaches the controller, and the session ends in the adapter check.
+    for (Wiring wiring : {Wiring::SpiAdapter, Wiring::UartLink}) {
+        const char* name = wiring == Wiring::SpiAdapter ? "SPI adapter" : "UART link";
+        SimProgram program({.wiring = wiring, .adapter_present = false});
+        EXPECT_EQ(connect_controller(program.state), 1) << name;
+        EXPECT_EQ(program.state.link_mode, LinkMode::NoLink) << name;
+        EXPECT_EQ(program.desktop.boxes, std::vector<std::string>{"No Adaptor found at COM1\n"})
+            << name;
+        restart_controller(program.state);
+        EXPECT_EQ(probe_device(program.state), 0x00) << name;
+        EXPECT_EQ(program.sim.controller().command_log_text(), "") << name;
+    }
 }
 
 TEST(SimTime, CalibrationFactorFollowsTheCostOfALineSample) {
