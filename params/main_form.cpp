@@ -1,9 +1,11 @@
 #include "params/main_form.h"
 
-#include <array>
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "params/controller_identity.h"
+#include "params/form_cells.h"
 #include "params/param_boxes.h"
 #include "params/param_map.h"
 #include "resources/ids.h"
@@ -15,11 +17,6 @@ namespace {
 constexpr std::string_view kMaxFrequencyCleared = "         ";  // nine blanks
 constexpr std::string_view kCounterBlank = " ";
 constexpr std::string_view kCounterZero = " 0";
-
-constexpr std::array kUndervoltageRadios{ids::kUndervoltageIgnore, ids::kUndervoltageReduce,
-                                         ids::kUndervoltageSwitchOff};
-constexpr std::array kCounterFields{ids::kLogTransmitterField, ids::kLogOvertempField,
-                                    ids::kLogUndervoltageField};
 
 void fill_list(DialogWindow& window, int id, std::span<const std::string_view> entries) {
     for (std::string_view entry : entries) {
@@ -38,8 +35,8 @@ void choose_switching(ProgramState& state, DialogWindow& window, int chosen, int
 }
 
 void choose_undervoltage(DialogWindow& window, int chosen) {
-    for (int id : kUndervoltageRadios) {
-        window.set_checked(id, id == chosen);
+    for (const RadioCell& choice : kUndervoltageRadios) {
+        window.set_checked(choice.radio, choice.radio == chosen);
     }
 }
 
@@ -50,20 +47,16 @@ void rpm_control_clicked(DialogWindow& window) {
     }
 }
 
-// Zeros the counters in the form only; the next Write stores them.
+// Zeros the counters in the form only; the next Write stores them. Before a Read every counter
+// is blanked instead.
 void reset_counters(ProgramState& state, DialogWindow& window) {
-    if (!require_values_read(state)) {
-        for (int id : kCounterFields) {
-            window.set_item_text(id, kCounterBlank);
+    const bool read = require_values_read(state);
+    for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
+        if (!read) {
+            window.set_item_text(kCounterCells[i].field, kCounterBlank);
+        } else if (counter_offered(i, state.identity.type_bits)) {
+            window.set_item_text(kCounterCells[i].field, kCounterZero);
         }
-        window.set_item_text(ids::kLogBlockedMotorField, kCounterBlank);
-        return;
-    }
-    for (int id : kCounterFields) {
-        window.set_item_text(id, kCounterZero);
-    }
-    if (has_type_bit(state.identity.type_bits, kTypeBlockedMotor)) {
-        window.set_item_text(ids::kLogBlockedMotorField, kCounterZero);
     }
 }
 

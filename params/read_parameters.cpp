@@ -7,6 +7,7 @@
 #include "line/status_field.h"
 #include "link/link_commands.h"
 #include "params/controller_identity.h"
+#include "params/form_cells.h"
 #include "params/param_boxes.h"
 #include "params/param_map.h"
 #include "resources/ids.h"
@@ -33,22 +34,6 @@ constexpr std::array kReducedFamilyBlanked{ids::kLogOvertempField, ids::kLogUnde
 constexpr std::array kReducedFamilyGreyed{ids::kMenuUpdate, ids::kMenuLockFunctions,
                                           ids::kMenuServicePage, ids::kMenuHelpFile};
 
-// A cell value and the radio button it checks.
-struct RadioChoice {
-    uint8_t value;
-    int radio;
-};
-constexpr std::array kUndervoltageChoices{
-    RadioChoice{kUndervoltageIgnore, ids::kUndervoltageIgnore},
-    RadioChoice{kUndervoltageReduce, ids::kUndervoltageReduce},
-    RadioChoice{kUndervoltageSwitchOff, ids::kUndervoltageSwitchOff}};
-constexpr std::array kCellChoices{RadioChoice{kCells08V, ids::kCells08V},
-                                  RadioChoice{kCells2Lipo, ids::kCells2Lipo},
-                                  RadioChoice{kCells3Lipo, ids::kCells3Lipo}};
-constexpr std::array kToleranceChoices{RadioChoice{kToleranceSmall, ids::kToleranceSmall},
-                                       RadioChoice{kToleranceMedium, ids::kToleranceMedium},
-                                       RadioChoice{kToleranceHigh, ids::kToleranceHigh}};
-
 std::string formatted(const char* format, int value) {
     char text[16];
     std::snprintf(text, sizeof text, format, value);
@@ -63,17 +48,17 @@ uint16_t read_word(ProgramState& state, uint8_t high_address, uint8_t low_addres
 
 // Unchecks the group, then checks the radio of the value, if there is one.
 template <std::size_t N>
-void check_radio_of(DialogWindow& form, const std::array<RadioChoice, N>& choices, uint8_t value) {
-    for (const RadioChoice& choice : choices) {
+void check_radio_of(DialogWindow& form, const std::array<RadioCell, N>& group, uint8_t value) {
+    for (const RadioCell& choice : group) {
         form.set_checked(choice.radio, choice.value == value);
     }
 }
 
 // The cell-setting group keeps its marks for a value it does not know.
 void show_cell_setting(DialogWindow& form, uint8_t value) {
-    for (const RadioChoice& choice : kCellChoices) {
+    for (const RadioCell& choice : kCellSettingRadios) {
         if (choice.value == value) {
-            check_radio_of(form, kCellChoices, value);
+            check_radio_of(form, kCellSettingRadios, value);
             return;
         }
     }
@@ -169,15 +154,11 @@ void show_governor(ProgramState& state, DialogWindow& form) {
 }
 
 void show_counters(ProgramState& state, DialogWindow& form) {
-    form.set_item_text(ids::kLogTransmitterField,
-                       formatted("%2d", read_param_byte(state, addr::kLogTransmitterFailures)));
-    form.set_item_text(ids::kLogOvertempField,
-                       formatted("%2d", read_param_byte(state, addr::kLogOvertemperature)));
-    form.set_item_text(ids::kLogUndervoltageField,
-                       formatted("%2d", read_param_byte(state, addr::kLogUndervoltage)));
-    if (has_type_bit(state.identity.type_bits, kTypeBlockedMotor)) {
-        form.set_item_text(ids::kLogBlockedMotorField,
-                           formatted("%2d", read_param_byte(state, addr::kLogBlockedMotor)));
+    for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
+        if (counter_offered(i, state.identity.type_bits)) {
+            form.set_item_text(kCounterCells[i].field,
+                               formatted("%2d", read_param_byte(state, kCounterCells[i].address)));
+        }
     }
 }
 
@@ -205,7 +186,7 @@ void fill_form(ProgramState& state, DialogWindow& form) {
     form.set_list_selection(ids::kBrakeList, brake_entry(read_param_byte(state, addr::kBrakeCode)));
     show_blocked_motor(state, form, options);
     show_governor(state, form);
-    check_radio_of(form, kUndervoltageChoices, read_param_byte(state, addr::kUndervoltageMode));
+    check_radio_of(form, kUndervoltageRadios, read_param_byte(state, addr::kUndervoltageMode));
     show_cell_setting(form, read_param_byte(state, addr::kCellSetting));
     form.set_checked(ids::kOvertempCheck,
                      read_param_byte(state, addr::kOvertempProtection) == kOvertempOn);
@@ -213,7 +194,7 @@ void fill_form(ProgramState& state, DialogWindow& form) {
                        formatted("%3d", read_param_byte(state, addr::kControlSpeed)));
     form.set_item_text(ids::kStartupPowerField,
                        formatted("%3d", read_param_byte(state, addr::kStartupPower)));
-    check_radio_of(form, kToleranceChoices, read_param_byte(state, addr::kSignalTolerance));
+    check_radio_of(form, kToleranceRadios, read_param_byte(state, addr::kSignalTolerance));
     show_counters(state, form);
     if (is_reduced_family(state.identity.version_word)) {
         apply_reduced_family(form);

@@ -8,6 +8,7 @@
 #include "line/status_field.h"
 #include "link/link_commands.h"
 #include "params/controller_identity.h"
+#include "params/form_cells.h"
 #include "params/form_entries.h"
 #include "params/param_boxes.h"
 #include "params/param_map.h"
@@ -37,22 +38,6 @@ constexpr std::size_t kControlSpeedChars = 4;
 constexpr std::size_t kStartupPowerChars = 9;
 constexpr std::size_t kCounterChars = 3;
 
-// A radio button and the cell value it stands for.
-struct RadioValue {
-    int radio;
-    uint8_t value;
-};
-constexpr std::array kUndervoltageValues{
-    RadioValue{ids::kUndervoltageIgnore, kUndervoltageIgnore},
-    RadioValue{ids::kUndervoltageReduce, kUndervoltageReduce},
-    RadioValue{ids::kUndervoltageSwitchOff, kUndervoltageSwitchOff}};
-constexpr std::array kCellValues{RadioValue{ids::kCells08V, kCells08V},
-                                 RadioValue{ids::kCells2Lipo, kCells2Lipo},
-                                 RadioValue{ids::kCells3Lipo, kCells3Lipo}};
-constexpr std::array kToleranceValues{RadioValue{ids::kToleranceSmall, kToleranceSmall},
-                                      RadioValue{ids::kToleranceMedium, kToleranceMedium},
-                                      RadioValue{ids::kToleranceHigh, kToleranceHigh}};
-
 // One cell to write; a missing value (a choice the form does not show) is left as it is.
 struct CellWrite {
     uint8_t address;
@@ -72,14 +57,8 @@ struct FormValues {
     int timing_entry = -1;
     std::optional<int> control_speed;
     std::optional<int> startup_power;
-    std::optional<int> counters[4];  // 1177, 1178, 1179, 1192
+    std::array<std::optional<int>, kCounterCells.size()> counters;
 };
-
-constexpr std::array kCounterFields{ids::kLogTransmitterField, ids::kLogOvertempField,
-                                    ids::kLogUndervoltageField, ids::kLogBlockedMotorField};
-constexpr std::array kCounterCells{addr::kLogTransmitterFailures, addr::kLogOvertemperature,
-                                   addr::kLogUndervoltage, addr::kLogBlockedMotor};
-constexpr std::size_t kBlockedMotorCounter = 3;
 
 FormValues read_form(const DialogWindow& form) {
     FormValues values;
@@ -96,8 +75,9 @@ FormValues read_form(const DialogWindow& form) {
         parse_number_entry(form.item_text(ids::kControlSpeedField), kControlSpeedChars);
     values.startup_power =
         parse_number_entry(form.item_text(ids::kStartupPowerField), kStartupPowerChars);
-    for (std::size_t i = 0; i < kCounterFields.size(); ++i) {
-        values.counters[i] = parse_number_entry(form.item_text(kCounterFields[i]), kCounterChars);
+    for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
+        values.counters[i] =
+            parse_number_entry(form.item_text(kCounterCells[i].field), kCounterChars);
     }
     return values;
 }
@@ -112,9 +92,8 @@ bool within(const std::optional<int>& value, int low, int high) {
 }
 
 bool counters_valid(const ProgramState& state, const FormValues& values) {
-    const bool blocked_motor = has_type_bit(state.identity.type_bits, kTypeBlockedMotor);
-    for (std::size_t i = 0; i < kCounterFields.size(); ++i) {
-        if (i == kBlockedMotorCounter && !blocked_motor) {
+    for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
+        if (!counter_offered(i, state.identity.type_bits)) {
             continue;
         }
         // A blank counter (as family 0x3000 controllers show some) is simply not written.
@@ -202,8 +181,8 @@ bool values_accepted(ProgramState& state, DialogWindow& form, const FormValues& 
 }
 
 template <std::size_t N>
-std::optional<int> radio_value(const DialogWindow& form, const std::array<RadioValue, N>& group) {
-    for (const RadioValue& choice : group) {
+std::optional<int> radio_value(const DialogWindow& form, const std::array<RadioCell, N>& group) {
+    for (const RadioCell& choice : group) {
         if (form.is_checked(choice.radio)) {
             return choice.value;
         }
@@ -269,16 +248,15 @@ std::vector<CellWrite> setting_writes(const ProgramState& state, const DialogWin
         {addr::kBrakeCode, brake},
         {addr::kControlSpeed, v.control_speed},
         {addr::kSwitchingCode, switching_value(state, form)},
-        {addr::kUndervoltageMode, radio_value(form, kUndervoltageValues)},
-        {addr::kCellSetting, radio_value(form, kCellValues)},
+        {addr::kUndervoltageMode, radio_value(form, kUndervoltageRadios)},
+        {addr::kCellSetting, radio_value(form, kCellSettingRadios)},
         {addr::kOvertempProtection, v.overtemp ? kOvertempOn : kOvertempOff},
         {addr::kStartupPower, v.startup_power},
-        {addr::kSignalTolerance, radio_value(form, kToleranceValues)},
+        {addr::kSignalTolerance, radio_value(form, kToleranceRadios)},
     };
-    const bool blocked_motor = has_type_bit(state.identity.type_bits, kTypeBlockedMotor);
     for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
-        if (i != kBlockedMotorCounter || blocked_motor) {
-            writes.push_back({kCounterCells[i], v.counters[i]});
+        if (counter_offered(i, state.identity.type_bits)) {
+            writes.push_back({kCounterCells[i].address, v.counters[i]});
         }
     }
     return writes;

@@ -1,0 +1,51 @@
+#pragma once
+// Which control of the main form stands for which cell value: the radio groups and the log
+// counter fields. Read checks and fills them from the cells, Write turns them back into
+// bytes, and the form's own handlers work on the same groups.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "params/param_map.h"
+#include "resources/ids.h"
+
+namespace vl {
+
+// A radio button and the cell value it stands for.
+struct RadioCell {
+    int radio;
+    uint8_t value;
+};
+
+inline constexpr std::array kUndervoltageRadios{
+    RadioCell{ids::kUndervoltageIgnore, kUndervoltageIgnore},
+    RadioCell{ids::kUndervoltageReduce, kUndervoltageReduce},
+    RadioCell{ids::kUndervoltageSwitchOff, kUndervoltageSwitchOff}};
+inline constexpr std::array kCellSettingRadios{RadioCell{ids::kCells08V, kCells08V},
+                                               RadioCell{ids::kCells2Lipo, kCells2Lipo},
+                                               RadioCell{ids::kCells3Lipo, kCells3Lipo}};
+inline constexpr std::array kToleranceRadios{RadioCell{ids::kToleranceSmall, kToleranceSmall},
+                                             RadioCell{ids::kToleranceMedium, kToleranceMedium},
+                                             RadioCell{ids::kToleranceHigh, kToleranceHigh}};
+
+// A log counter field and its cell, in the order they are read and written. The last one,
+// the blocked-motor counter, exists only on controllers with kTypeBlockedMotor.
+struct CounterCell {
+    int field;
+    uint8_t address;
+};
+
+inline constexpr std::array kCounterCells{
+    CounterCell{ids::kLogTransmitterField, addr::kLogTransmitterFailures},
+    CounterCell{ids::kLogOvertempField, addr::kLogOvertemperature},
+    CounterCell{ids::kLogUndervoltageField, addr::kLogUndervoltage},
+    CounterCell{ids::kLogBlockedMotorField, addr::kLogBlockedMotor}};
+inline constexpr std::size_t kBlockedMotorCounter = 3;
+
+// Whether the counter at index exists on a controller with these type bits.
+inline constexpr bool counter_offered(std::size_t index, uint8_t type_bits) {
+    return index != kBlockedMotorCounter || has_type_bit(type_bits, kTypeBlockedMotor);
+}
+
+}  // namespace vl
