@@ -188,10 +188,9 @@ QWidget* QtDialogWindow::make_widget(const ControlTemplate& control, std::size_t
         case ControlKind::DefaultButton: {
             auto* button = new QPushButton(text, client);
             button->setAutoDefault(true);  // Enter on a focused button presses it
-            // Qt knows one default button a window: the template's first one.
-            if (control.kind == ControlKind::DefaultButton && !default_button_id_) {
+            // Qt knows one default button a window: the one the Enter key sends.
+            if (control.kind == ControlKind::DefaultButton && id == enter_command(*template_)) {
                 button->setDefault(true);
-                default_button_id_ = id;
             }
             connect(button, &QPushButton::clicked, this, [this, id] { send_command(id); });
             return button;
@@ -285,7 +284,7 @@ void QtDialogWindow::reject() {
 void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        send_command(default_button_id_.value_or(ids::kOk));
+        send_command(template_ != nullptr ? enter_command(*template_) : ids::kOk);
         event->accept();
         return;
     }

@@ -2,11 +2,11 @@
 // A dialog window built from a template (resources/templates.h) with Qt widgets. Controls sit
 // on the template's grid of dialog units, scaled by the font's metrics so the window keeps its
 // proportions at any font size and DPI. Every click and menu choice goes to the DialogHandler
-// as the control's number; Enter sends command 1, Escape and the close box command 2.
+// as the control's number; Enter sends the default button's number (command 1 when the
+// dialog has none), Escape and the close box command 2.
 
 #include <QDialog>
 #include <map>
-#include <optional>
 #include <vector>
 
 #include "platform/dialog_window.h"
@@ -87,9 +87,6 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     QMenuBar* menu_bar_ = nullptr;
     double unit_x_ = 1.5;  // pixels per horizontal dialog unit
     double unit_y_ = 1.6;  // pixels per vertical dialog unit
-    // The command of the template's default button: what Enter sends, as the dialog manager
-    // sends the default button's number (command 1 when a dialog has none).
-    std::optional<int> default_button_id_;
     bool ended_ = false;
 };
 

@@ -104,6 +104,12 @@ void HeadlessForm::choose_menu(int command) {
 }
 
 void HeadlessForm::press_enter() {
+    if (!ended_ && template_ != nullptr) {
+        send_command(enter_command(*template_));
+    }
+}
+
+void HeadlessForm::accept() {
     if (!ended_) {
         send_command(ids::kOk);
     }

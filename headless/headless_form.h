@@ -38,9 +38,12 @@ class HeadlessForm : public DialogWindow {
     void select_entry(int id, int index);
     // A menu command; greyed or unknown items do nothing.
     void choose_menu(int command);
-    // The Enter key sends command 1; Escape and the close box send command 2.
+    // The Enter key sends the default button's number, as the Qt window does (command 1 when the
+    // dialog has none); Escape and the close box send command 2.
     void press_enter();
     void press_escape();
+    // The dialog's OK command (1), however it arrives.
+    void accept();
 
     bool ended() const { return ended_; }
     int end_result() const { return end_result_; }

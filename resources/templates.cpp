@@ -80,6 +80,15 @@ std::string_view english_label(const DialogTemplate& dialog, const ControlTempla
     return buddy != nullptr ? buddy->english : std::string_view{};
 }
 
+int enter_command(const DialogTemplate& dialog) {
+    for (const ControlTemplate& control : dialog.controls) {
+        if (control.kind == ControlKind::DefaultButton) {
+            return control.id;
+        }
+    }
+    return ids::kOk;
+}
+
 bool sends_command(ControlKind kind) {
     switch (kind) {
         case ControlKind::Check:

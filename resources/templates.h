@@ -103,6 +103,10 @@ const MenuItemTemplate* find_menu_item(const MenuTemplate& menu, int command);
 std::string_view german_label(const DialogTemplate& dialog, const ControlTemplate& control);
 std::string_view english_label(const DialogTemplate& dialog, const ControlTemplate& control);
 
+// The command the Enter key sends while no push button has the focus: the number of the
+// template's first default button (a window has one default), or 1 when it has none.
+int enter_command(const DialogTemplate& dialog);
+
 // True for the kinds that send their number as a command when clicked.
 bool sends_command(ControlKind kind);
 bool is_edit_kind(ControlKind kind);       // Edit, NumberEdit, ReadOnlyEdit

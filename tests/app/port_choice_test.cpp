@@ -79,7 +79,7 @@ TEST_F(PortChoiceTest, ChoosingCom3WithoutAdapterClosesCom2AndKeepsTheChoice) {
 TEST_F(PortChoiceTest, OkEndsWithoutSavingOrClosing) {
     run([&](headless::HeadlessForm& form) {
         form.choose_menu(kCom3);
-        form.press_enter();
+        form.accept();
     });
     EXPECT_TRUE(desktop.messages().empty());
     EXPECT_EQ(port_events(), "open");

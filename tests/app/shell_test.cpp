@@ -106,18 +106,26 @@ TEST_F(ShellTest, PortTextSelectsOnlyAnExactComNameAndEndWritesItBack) {
 }
 
 TEST_F(ShellTest, EndStoresTheChosenPortAndOkDoesNot) {
-    dir.write_file(kSettingsFileName, "COM2");
-    run([](headless::HeadlessForm& form) {
-        form.choose_menu(ids::kMenuCom1 + 5);
-        form.press_enter();
-    });
-    EXPECT_EQ(state.port.label, "COM6");
-    EXPECT_EQ(file(), "COM2");
-    run([](headless::HeadlessForm& form) {
-        form.choose_menu(ids::kMenuCom1 + 5);
-        form.press_escape();
-    });
-    EXPECT_EQ(file(), "COM6");
+    struct Case {
+        const char* name;
+        void (headless::HeadlessForm::*finish)();
+        std::string file_after;
+    };
+    const Case cases[] = {
+        {"OK command", &headless::HeadlessForm::accept, "COM2"},
+        {"Enter: the default button Ende", &headless::HeadlessForm::press_enter, "COM6"},
+        {"Escape", &headless::HeadlessForm::press_escape, "COM6"},
+    };
+    for (const Case& c : cases) {
+        dir.write_file(kSettingsFileName, "COM2");
+        run([&](headless::HeadlessForm& form) {
+            form.choose_menu(ids::kMenuCom1 + 5);
+            (form.*c.finish)();
+            EXPECT_TRUE(form.ended()) << c.name;
+        });
+        EXPECT_EQ(state.port.label, "COM6") << c.name;
+        EXPECT_EQ(file(), c.file_after) << c.name;
+    }
 }
 
 TEST_F(ShellTest, PortOpenFailureShowsTheErrorBoxOwnedByTheMainWindow) {

@@ -75,5 +75,29 @@ TEST(Parity, ClicksAndTypingLeaveTheSameStateInBothWindows) {
     EXPECT_EQ(qt_handler.commands, form_handler.commands);
 }
 
+TEST(Parity, EnterSendsTheSameCommandInBothWindows) {
+    struct Case {
+        int dialog_id;
+        int command;  // what the user gets: the default button, or OK without one
+    };
+    const Case cases[] = {
+        {ids::kMainDialog, ids::kCancel},
+        {ids::kLockDialog, ids::kLockRead},
+        {ids::kGovernorDialog, ids::kGovernorRead},
+        {ids::kSpeedDialog, ids::kOk},
+    };
+    for (const Case& c : cases) {
+        RecordingHandler qt_handler;
+        RecordingHandler form_handler;
+        QtDialogWindow window(c.dialog_id, &qt_handler);
+        headless::HeadlessForm form(c.dialog_id, &form_handler);
+        window.show();
+        QTest::keyClick(&window, Qt::Key_Return);
+        form.press_enter();
+        EXPECT_EQ(qt_handler.commands, std::vector<int>{c.command}) << c.dialog_id;
+        EXPECT_EQ(form_handler.commands, std::vector<int>{c.command}) << c.dialog_id;
+    }
+}
+
 }  // namespace
 }  // namespace vl::gui

@@ -189,16 +189,18 @@ TEST(HeadlessForm, KeysEndingAndRepaint) {
     };
     HeadlessForm form(ids::kLockDialog, &handler);
     form.init();
-    form.press_enter();
+    form.press_enter();  // the default button, "Lesen"
+    form.accept();
     EXPECT_FALSE(form.ended());
     form.press_escape();
     EXPECT_TRUE(form.ended());
     EXPECT_EQ(form.end_result(), 2);
     form.click(ids::kLockRead);  // an ended dialog takes no more input
     form.press_enter();
+    form.accept();
     EXPECT_EQ(handler.init_count, 1);
-    EXPECT_EQ(handler.commands, (Commands{1, 2}));
-    EXPECT_EQ(form.repaint_count(), 2);
+    EXPECT_EQ(handler.commands, (Commands{1204, 1, 2}));
+    EXPECT_EQ(form.repaint_count(), 3);
 }
 
 }  // namespace
