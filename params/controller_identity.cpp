@@ -38,9 +38,7 @@ std::string_view identity_refusal_text(IdentityCheck result) {
 IdentityCheck check_identity(ProgramState& state, DialogWindow& main_form) {
     ControllerIdentity& identity = state.identity;
     const uint8_t major = read_param_byte(state, addr::kVersionMajor);
-    identity.version_text = "V " + hex_byte(major) + ".";
     const uint8_t minor = read_param_byte(state, addr::kVersionMinor);
-    identity.version_text += hex_byte(minor);
     identity.version_word = word_of(major, minor);
     if (identity.version_word == kVersionInvalid) {
         return IdentityCheck::NotSetUp;
@@ -50,7 +48,7 @@ IdentityCheck check_identity(ProgramState& state, DialogWindow& main_form) {
         return IdentityCheck::Incompatible;
     }
     identity.type_bits = read_param_byte(state, addr::kTypeByte);
-    identity.version_text += "-" + hex_byte(identity.type_bits);
+    identity.version_text = version_text(major, minor, identity.type_bits);
     main_form.set_item_text(ids::kVersionField, identity.version_text);
     if (read_param_byte(state, addr::kRequiredSetupVersion) > kSetupProgramVersion) {
         return IdentityCheck::Outdated;
