@@ -263,6 +263,30 @@ TEST_P(ReadParameters, MarkerRefusalAfterAReadKeepsFormIdentityAndWriteButton) {
     EXPECT_TRUE(rig.form.is_enabled(ids::kWriteButton));
 }
 
+TEST_P(ReadParameters, AfterAReducedFeatureControllerOnlyTheCommonControlsComeBack) {
+    // Read enables the common controls again, but what a family 0x3000 controller took away
+    // beyond them stays disabled, and its menu commands stay greyed for the whole run.
+    ParamsRig rig(sim::presets::family_3000(), GetParam());
+    rig.read_ok();
+    rig.controller().set_cell(32, 0x10);
+    rig.controller().set_cell(31, 0x1F);
+    rig.read_ok();
+    EXPECT_EQ(rig.form.item_text(ids::kVersionField), "V 10.05-1F");
+    for (int id : {ids::kLogOvertempField, ids::kLogUndervoltageField, ids::kLogBlockedMotorField,
+                   ids::kToleranceSmall, ids::kControlSpeedField}) {
+        EXPECT_TRUE(rig.form.is_enabled(id)) << id;
+    }
+    EXPECT_EQ(rig.form.item_text(ids::kLogOvertempField), " 0");
+    for (int id : {ids::kOvertempCheck, ids::kUndervoltageReduce, ids::kUndervoltageSwitchOff,
+                   ids::kBrakeList}) {
+        EXPECT_FALSE(rig.form.is_enabled(id)) << id;
+    }
+    for (int command :
+         {ids::kMenuUpdate, ids::kMenuLockFunctions, ids::kMenuServicePage, ids::kMenuHelpFile}) {
+        EXPECT_TRUE(rig.form.is_menu_greyed(command)) << command;
+    }
+}
+
 TEST_P(ReadParameters, WithoutAChosenPortOnlyThePortBoxAppears) {
     ParamsRig rig(sim::presets::full_featured(), GetParam());
     rig.state.port.serial_chosen = false;
