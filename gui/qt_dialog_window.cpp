@@ -269,8 +269,16 @@ void QtDialogWindow::on_radio_clicked(std::size_t index, bool automatic, bool no
 }
 
 void QtDialogWindow::send_command(int command) {
-    if (handler_ != nullptr && !ended_) {
-        handler_->on_command(*this, command);
+    if (handler_ == nullptr || ended_) {
+        return;
+    }
+    ++commands_running_;
+    handler_->on_command(*this, command);
+    --commands_running_;
+    // A close box pressed while the command dispatched events is the user's next command.
+    if (commands_running_ == 0 && close_pending_) {
+        close_pending_ = false;
+        send_command(ids::kCancel);
     }
 }
 
@@ -302,6 +310,10 @@ void QtDialogWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();  // the close box asks the handler, as Escape does
+    if (commands_running_ > 0) {
+        close_pending_ = true;  // no command cuts another one short
+        return;
+    }
     send_command(ids::kCancel);
 }
 

@@ -88,6 +88,10 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     double unit_x_ = 1.5;  // pixels per horizontal dialog unit
     double unit_y_ = 1.6;  // pixels per vertical dialog unit
     bool ended_ = false;
+    // Commands of this window that are running (a command may dispatch events), and a close
+    // box pressed meanwhile, sent as command 2 when they have ended.
+    int commands_running_ = 0;
+    bool close_pending_ = false;
 };
 
 }  // namespace vl::gui

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -162,6 +163,29 @@ TEST(QtDesktop, DispatchHandlesPendingEvents) {
     QTimer::singleShot(0, [&fired] { fired = true; });
     desktop.dispatch_pending_events();
     EXPECT_TRUE(fired);
+}
+
+// A command that dispatches events while it runs (the firmware update does) must not be cut
+// short by the close box: the close comes as command 2 once the command has ended.
+TEST(QtDesktop, CloseBoxDuringADispatchingCommandWaitsForItsEnd) {
+    QtDesktop desktop;
+    RecordingHandler handler;
+    std::vector<int> seen_while_running;
+    handler.command = [&](DialogWindow& window, int command) {
+        if (command == ids::kReadButton) {
+            QCoreApplication::postEvent(dynamic_cast<QWidget*>(&window), new QCloseEvent);
+            desktop.dispatch_pending_events();
+            seen_while_running = handler.commands;
+        } else if (command == ids::kCancel) {
+            window.end_dialog(ids::kCancel);
+        }
+    };
+    QtDialogWindow window(ids::kMainDialog, &handler);
+    window.show();
+    QTest::mouseClick(window.item_widget(ids::kReadButton), Qt::LeftButton);
+    EXPECT_EQ(seen_while_running, std::vector<int>{ids::kReadButton});
+    EXPECT_EQ(handler.commands, (std::vector<int>{ids::kReadButton, ids::kCancel}));
+    EXPECT_TRUE(window.ended());
 }
 
 }  // namespace
