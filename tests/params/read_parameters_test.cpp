@@ -169,6 +169,10 @@ TEST_P(ReadParameters, FillsTheFormFromTheControllersCells) {
           text(kLogOvertempField, " "), text(kLogUndervoltageField, " "),
           text(kLogBlockedMotorField, " "), greyed(kMenuUpdate), greyed(kMenuLockFunctions),
           greyed(kMenuServicePage), greyed(kMenuHelpFile), enabled(kWriteButton, true)}},
+        {"family 0x3000 with the blocked-motor counter",
+         with_cells(p::family_3000(), {{31, 0x03}, {34, 9}}),
+         {text(kLogBlockedMotorField, " "), enabled(kLogBlockedMotorField, true),
+          enabled(kBlockedMotorCheck, true)}},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);

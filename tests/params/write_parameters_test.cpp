@@ -283,6 +283,10 @@ TEST_P(WriteParameters, CellsWithoutAChoiceInTheFormAreLeftAsTheyAre) {
          p::family_3000(),
          [](auto&) {},
          {24, 25, 34}},
+        {"blank counters of a family 0x3000 controller with the blocked-motor counter",
+         with_cells(p::family_3000(), {{31, 0x03}}),
+         [](auto&) {},
+         {24, 25, 34}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
