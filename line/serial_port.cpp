@@ -22,7 +22,13 @@ int fail_and_close(ProgramState& state, std::string_view message) {
 
 int open_adapter_port(ProgramState& state) {
     if (state.port.is_open) {
-        return 0;
+        if (state.serial.is_open()) {
+            return 0;
+        }
+        // The device went away under the open handle (an unplugged USB adapter). Let go of
+        // the dead handle and open the port anew, so that a replugged adapter is found again
+        // instead of every later command failing on the dead one.
+        close_adapter_port(state);
     }
     if (state.port.device_name.empty() || !state.serial.open(state.port.device_name)) {
         return fail(state, kComInitError);

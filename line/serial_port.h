@@ -22,6 +22,7 @@ inline constexpr ReadTimeouts kShortReadTimeouts{3, 0, 5};
 inline constexpr ReadTimeouts kFlushedReadTimeouts{3, 0, 100};
 
 // 0 = open and configured (or already open); 1 = failure with the reason in last_error_text.
+// A port whose device has gone away under the open handle is closed and opened anew.
 int open_adapter_port(ProgramState& state);
 void close_adapter_port(ProgramState& state);
 

@@ -113,6 +113,16 @@ void PosixSerialDevice::close() {
     device_path_.clear();
 }
 
+bool PosixSerialDevice::is_open() const {
+    if (fd_ < 0) {
+        return false;
+    }
+    // A live terminal in local mode never reports a hang-up; one whose device has gone (or a
+    // pseudo-terminal whose other side has closed) does, at once and for good.
+    pollfd port{fd_, 0, 0};
+    return ::poll(&port, 1, 0) <= 0 || (port.revents & kEndEvents) == 0;
+}
+
 bool PosixSerialDevice::get_line_settings(LineSettings& settings) {
     termios t{};
     if (fd_ < 0 || ::tcgetattr(fd_, &t) != 0) {

@@ -23,7 +23,9 @@ class PosixSerialDevice : public SerialDevice {
     // closed first. The port comes up as a raw byte line without flow control.
     bool open(const std::string& name) override;
     void close() override;
-    bool is_open() const override { return fd_ >= 0; }
+    // False once the line has hung up under the open descriptor (an unplugged USB adapter):
+    // such a port is not open any more, though the descriptor is still held until close.
+    bool is_open() const override;
 
     bool get_line_settings(LineSettings& settings) override;
     // Applies the settings and reads them back: a value the driver did not take is a failure.

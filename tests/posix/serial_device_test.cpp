@@ -281,7 +281,9 @@ TEST_F(PtyDevice, AClosedDeviceRefusesEveryCall) {
 
 TEST_F(PtyDevice, AVanishedLineFailsEveryCallWithoutHanging) {
     ASSERT_TRUE(device.set_read_timeouts({0, 0, 0}));  // would wait for ever on a live line
+    EXPECT_TRUE(device.is_open());
     port.pty.close_master();
+    EXPECT_FALSE(device.is_open()) << "a hung-up line is not an open port";
     const auto start = Clock::now();
     uint8_t buffer[4] = {};
     LineSettings settings{19200};

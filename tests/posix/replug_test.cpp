@@ -1,0 +1,63 @@
+// An adapter unplugged and plugged back while the program holds its port: the next command's
+// open finds the dead handle, lets it go and reaches the adapter again.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "headless/scripted_desktop.h"
+#include "line/serial_port.h"
+#include "posix/monotonic_tick_clock.h"
+#include "posix/posix_serial_device.h"
+#include "tests/posix/pty_port.h"
+
+namespace vl::posix {
+namespace {
+
+TEST(Replug, AHungUpPortIsOpenedAnewAtTheNextOpen) {
+    test::TempDirectory directory;
+    auto unplugged = std::make_unique<test::PtyPort>();
+    test::PtyPort replugged;
+    ASSERT_TRUE(unplugged->ok() && replugged.ok());
+    directory.write_file("vlsetup.ports", "COM3 " + unplugged->slave_path() + "\n");
+
+    PosixSerialDevice device(directory.path());
+    MonotonicTickClock clock;
+    headless::ScriptedDesktop desktop;
+    ProgramState state(device, clock, desktop);
+    state.port.serial_chosen = true;
+    state.port.label = state.port.device_name = "COM3";
+    ASSERT_EQ(open_adapter_port(state), 0);
+    EXPECT_EQ(open_adapter_port(state), 0);
+    EXPECT_EQ(device.device_path(), unplugged->slave_path()) << "an open port stays as it is";
+
+    // The adapter comes back under another device file; the ports file follows it.
+    unplugged.reset();
+    directory.write_file("vlsetup.ports", "COM3 " + replugged.slave_path() + "\n");
+    ASSERT_EQ(open_adapter_port(state), 0) << state.last_error_text;
+    EXPECT_TRUE(state.port.is_open);
+    EXPECT_EQ(device.device_path(), replugged.slave_path());
+    send_link_byte(state, 0x55);
+    EXPECT_EQ(replugged.receive(1), "\x55");
+}
+
+TEST(Replug, AHungUpPortThatIsStillGoneFailsToOpen) {
+    test::PtyOnCom3 port;
+    ASSERT_TRUE(port.pty.ok());
+    PosixSerialDevice device(port.directory.path());
+    MonotonicTickClock clock;
+    headless::ScriptedDesktop desktop;
+    ProgramState state(device, clock, desktop);
+    state.port.serial_chosen = true;
+    state.port.label = state.port.device_name = "COM3";
+    ASSERT_EQ(open_adapter_port(state), 0);
+
+    port.pty.close_master();  // the slave's device file goes with it
+    EXPECT_EQ(open_adapter_port(state), 1);
+    EXPECT_EQ(state.last_error_text, "COM-Init-Error!");
+    EXPECT_FALSE(state.port.is_open);
+    EXPECT_FALSE(device.is_open());
+}
+
+}  // namespace
+}  // namespace vl::posix
