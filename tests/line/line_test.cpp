@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include "headless/headless_form.h"
 #include "headless/scripted_desktop.h"
 #include "line/adapter.h"
 #include "line/serial_port.h"
 #include "line/spi_transfer.h"
 #include "line/timing.h"
+#include "resources/ids.h"
 #include "tests/line/recording_device.h"
 
 namespace vl {
@@ -41,6 +43,23 @@ TEST_F(LineTest, OpenConfiguresAt1200BaudWithShortTimeouts) {
     device.events.clear();
     EXPECT_EQ(open_adapter_port(state), 0);
     EXPECT_EQ(device.events_text(), "");
+}
+
+TEST_F(LineTest, APortWhoseDeviceVanishedIsOpenedAnew) {
+    open_port();
+    device.opened = false;  // unplugged under the open handle
+    EXPECT_EQ(open_adapter_port(state), 0);
+    EXPECT_TRUE(state.port.is_open);
+    EXPECT_EQ(device.events_text(), "close open COM2 settings 1200 timeouts 5");
+
+    // Still gone: the open fails as for any port that cannot be opened.
+    device.opened = false;
+    device.openable = false;
+    device.events.clear();
+    EXPECT_EQ(open_adapter_port(state), 1);
+    EXPECT_EQ(state.last_error_text, "COM-Init-Error!");
+    EXPECT_FALSE(state.port.is_open);
+    EXPECT_EQ(device.events_text(), "close open COM2");
 }
 
 TEST_F(LineTest, OpenFailuresGiveTheirMessagesAndCloseAgain) {
@@ -76,12 +95,21 @@ TEST_F(LineTest, NoPortChosenCannotOpen) {
 TEST_F(LineTest, ReceiveReplyBlankFillsWhatDoesNotArrive) {
     open_port();
     state.port.receive_buffer.fill(0x77);
+    device.replies.push_back({0xD2});  // one byte of the three asked for
     receive_reply(state, 3);
-    for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(device.events_text(), "read 3");
+    EXPECT_EQ(state.port.receive_buffer[0], 0xD2);
+    for (int i = 1; i < 16; ++i) {
         EXPECT_EQ(state.port.receive_buffer[i], ' ') << i;
     }
     EXPECT_EQ(state.port.receive_buffer[16], 0);
     EXPECT_EQ(state.port.receive_buffer[17], 0x77);
+
+    // The raw read keeps what the buffer held.
+    device.replies.push_back({0x41});
+    receive_raw(state, 20);
+    EXPECT_EQ(state.port.receive_buffer[0], 0x41);
+    EXPECT_EQ(state.port.receive_buffer[1], ' ');
 }
 
 TEST_F(LineTest, FlushLeavesTheTotalTimeoutAt100ms) {
@@ -95,7 +123,37 @@ TEST_F(LineTest, LineOperationsOnAClosedPortTouchNoLine) {
     set_clock(state, 1);
     set_reset(state, 1);
     send_link_byte(state, 0x55);
-    EXPECT_TRUE(device.events.empty());
+    receive_reply(state, 3);
+    flush_receive(state);
+    restart_controller(state);
+    spi_transfer_byte(state, 0xA5);
+    EXPECT_EQ(device.events_text(), "");
+}
+
+TEST_F(LineTest, BitTimingInDelayUnits) {
+    // Stamped with the count of status reads: one unit is 5 reads at factor 1, the sample one.
+    open_port();
+    device.stamp_status_reads = true;
+    spi_transfer_bit(state, 1);
+    // Data set up 1 unit before the clock rises; sample 1 unit into the high phase; clock
+    // low 1 unit after the sample and for 1 unit after.
+    EXPECT_EQ(device.events_text(), "DTR1@0 RTS1@5 RTS0@16");
+    EXPECT_EQ(device.status_reads, 21);
+
+    device.events.clear();
+    device.status_reads = 0;
+    state.port.adapter_detected = true;
+    spi_transfer_bit(state, 0);
+    EXPECT_EQ(device.events_text(), "DTR0@0 RTS1@5 DTR1@10 RTS0@21");
+    EXPECT_EQ(device.status_reads, 26);
+
+    // A byte adds a lead-in of two units before its first bit.
+    device.events.clear();
+    device.status_reads = 0;
+    state.port.adapter_detected = false;
+    spi_transfer_byte(state, 0x80);
+    EXPECT_EQ(device.events.front(), "DTR1@10");
+    EXPECT_EQ(device.status_reads, 10 + 8 * 21);
 }
 
 TEST_F(LineTest, BitOrderWithAndWithoutAdapter) {
@@ -197,12 +255,31 @@ TEST_F(LineTest, WaitMs) {
 }
 
 TEST_F(LineTest, DetectionFailsWithDsrStuckEitherWay) {
-    for (uint32_t stuck : {0u, kModemDsrOn}) {
-        device.on_status_read = [&] { device.modem_status = stuck; };
+    // DSR off fails at the first look with DTR still high; DSR on fails at the second.
+    const struct {
+        uint32_t stuck;
+        const char* lines;
+    } cases[] = {{0u, "DTR1"}, {kModemDsrOn, "DTR1 DTR0"}};
+    for (const auto& c : cases) {
+        device.on_status_read = [&] { device.modem_status = c.stuck; };
         state.port.adapter_detected = true;
+        device.events.clear();
         EXPECT_EQ(detect_adapter(state), 1);
         EXPECT_EQ(state.last_error_text, "No Adaptor found at COM2\n");
         EXPECT_FALSE(state.port.adapter_detected);
+        std::string lines = device.events_text();
+        lines = lines.substr(lines.find("DTR"));
+        EXPECT_EQ(lines, c.lines) << c.stuck;
+    }
+}
+
+TEST_F(LineTest, DetectionThatCannotOpenThePortKeepsTheAdapterState) {
+    for (bool detected : {false, true}) {
+        device.openable = false;
+        state.port.adapter_detected = detected;
+        EXPECT_EQ(detect_adapter(state), 1);
+        EXPECT_EQ(state.last_error_text, "COM-Init-Error!");
+        EXPECT_EQ(state.port.adapter_detected, detected);
     }
 }
 
@@ -217,6 +294,8 @@ TEST_F(LineTest, DetectionFollowsDtrAndLeavesItLow) {
             return false;
         }();
         device.modem_status = dtr_high ? kModemDsrOn : 0;
+        // The earlier result does not count while the lines are being looked at.
+        EXPECT_FALSE(state.port.adapter_detected);
     };
     for (int round = 0; round < 2; ++round) {
         device.events.clear();
@@ -268,6 +347,38 @@ TEST_F(LineTest, ShortResetCalibratesEvenWhenThePortFails) {
     EXPECT_EQ(isp_reset_pulse_short(state), 1);
     EXPECT_EQ(state.port.delay_factor, 1);
     EXPECT_EQ(state.last_error_text, "COM-Init-Error!");
+}
+
+TEST_F(LineTest, StatusLineIsCutAtAControlCharacterAndPadded) {
+    const struct {
+        const char* text;
+        std::string shown;
+    } cases[] = {
+        {"connecting....\n", "connecting...."},
+        {"a\tb", "a"},
+        {"", ""},
+        {"Update laeuft", "Update laeuft"},
+        {"\x7f\xc3\xa4", "\x7f\xc3\xa4"},  // only bytes below 0x20 end the text
+    };
+    headless::HeadlessForm window(ids::kMainDialog);
+    state.current_window = &window;
+    for (const auto& c : cases) {
+        const int repaints = window.repaint_count();
+        show_status_line(state, c.text);
+        EXPECT_EQ(window.item_text(ids::kStatusField), c.shown + std::string(80, ' ')) << c.text;
+        EXPECT_EQ(window.repaint_count(), repaints + 1) << c.text;
+    }
+}
+
+TEST_F(LineTest, StatusLineOfAWindowWithoutAStatusFieldShowsNothing) {
+    headless::HeadlessForm window(ids::kGovernorDialog);
+    ASSERT_FALSE(window.has_item(ids::kStatusField));
+    state.current_window = &window;
+    show_status_line(state, "connecting....\n");
+    EXPECT_EQ(window.item_text(ids::kStatusField), "");
+    EXPECT_EQ(window.repaint_count(), 1);
+    state.current_window = nullptr;
+    show_status_line(state, "connecting....\n");  // no window at all: nothing to show
 }
 
 }  // namespace

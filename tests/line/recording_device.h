@@ -2,6 +2,7 @@
 // A serial device and clock for the line-layer tests: every call is recorded as a short token,
 // the modem status is scripted, and the clock moves only when a test says so.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -38,7 +39,7 @@ class RecordingDevice : public SerialDevice {
     }
     bool set_read_timeouts(const ReadTimeouts& t) override {
         record("timeouts " + std::to_string(t.total_constant_ms));
-        return set_timeouts_ok;
+        return set_timeouts_ok && t.total_constant_ms != refused_total_ms;
     }
     bool set_dtr(bool level) override { return line("DTR", level); }
     bool set_rts(bool level) override { return line("RTS", level); }
@@ -57,13 +58,21 @@ class RecordingDevice : public SerialDevice {
         status = modem_status;
         return true;
     }
-    std::size_t read(uint8_t*, std::size_t n) override {
+    // Each read takes the next scripted reply (or nothing), cut to the count asked for.
+    std::size_t read(uint8_t* data, std::size_t n) override {
         record("read " + std::to_string(n));
-        return 0;
+        if (replies.empty()) {
+            return 0;
+        }
+        const std::vector<uint8_t> reply = std::move(replies.front());
+        replies.pop_front();
+        const std::size_t count = std::min(n, reply.size());
+        std::copy_n(reply.begin(), count, data);
+        return count;
     }
     std::size_t write(const uint8_t* data, std::size_t n) override {
         record("write " + std::to_string(data[0]));
-        return n;
+        return opened ? n : 0;
     }
 
     std::string events_text() const {
@@ -79,27 +88,32 @@ class RecordingDevice : public SerialDevice {
     bool get_settings_ok = true;
     bool set_settings_ok = true;
     bool set_timeouts_ok = true;
+    uint32_t refused_total_ms = UINT32_MAX;  // set_read_timeouts fails for this total constant
     bool record_samples = false;
     uint32_t modem_status = 0;
     long status_reads = 0;
     std::function<void()> on_status_read;
+    std::deque<std::vector<uint8_t>> replies;
     LineSettings settings{9600};
     std::vector<std::string> events;
     // When set, line events carry the time of this tick counter, relative to stamp_origin.
     const uint32_t* stamp_ms = nullptr;
     uint32_t stamp_origin = 0;
+    // When set, line events carry the number of status reads so far: the delay-unit clock.
+    bool stamp_status_reads = false;
 
   private:
+    // A call on a closed device is recorded too (marked), so a test sees that it was made.
     bool line(const char* name, bool level) {
-        if (!opened) {
-            return false;
-        }
-        record(std::string(name) + (level ? "1" : "0"));
-        return true;
+        record(std::string(name) + (level ? "1" : "0") + (opened ? "" : " closed"));
+        return opened;
     }
     void record(std::string event) {
         if (stamp_ms != nullptr) {
             event += "@" + std::to_string(*stamp_ms - stamp_origin);
+        }
+        if (stamp_status_reads) {
+            event += "@" + std::to_string(status_reads);
         }
         events.push_back(std::move(event));
     }
