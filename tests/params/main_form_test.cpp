@@ -46,9 +46,8 @@ class MainFormHandler : public DialogHandler {
     explicit MainFormHandler(ProgramState& state) : state_(state) {}
     void on_init(DialogWindow& window) override { fill_main_form_lists(window); }
     void on_command(DialogWindow& window, int command) override {
-        handled.push_back(handle_main_form_command(state_, window, command));
+        handle_main_form_command(state_, window, command);
     }
-    std::vector<bool> handled;
 
   private:
     ProgramState& state_;
@@ -176,10 +175,15 @@ TEST_F(MainFormTest, ResetBeforeReadBlanksTheCountersAfterReadZerosThem) {
 }
 
 TEST_F(MainFormTest, OnlyItsOwnCommandsAreHandled) {
-    EXPECT_TRUE(handle_main_form_command(state, form, ids::kUndervoltageIgnore));
-    EXPECT_FALSE(handle_main_form_command(state, form, ids::kReadButton));
-    EXPECT_FALSE(handle_main_form_command(state, form, ids::kWriteButton));
-    EXPECT_FALSE(handle_main_form_command(state, form, ids::kMenuLockFunctions));
+    for (int command : {ids::kSwitching78Radio, ids::kSwitching156Radio, ids::kUndervoltageIgnore,
+                        ids::kUndervoltageReduce, ids::kUndervoltageSwitchOff,
+                        ids::kRpmControlCheck, ids::kLogResetButton}) {
+        EXPECT_TRUE(handle_main_form_command(state, form, command)) << command;
+    }
+    for (int command : {ids::kReadButton, ids::kWriteButton, ids::kMenuLockFunctions,
+                        ids::kGovernorSettingsButton, ids::kMenuUpdate, ids::kCancel}) {
+        EXPECT_FALSE(handle_main_form_command(state, form, command)) << command;
+    }
 }
 
 }  // namespace
