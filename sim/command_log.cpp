@@ -53,7 +53,7 @@ std::string format_command(const CommandRecord& record) {
     return text;
 }
 
-std::string format_command_log(const std::vector<CommandRecord>& log) {
+std::string format_command_log(const CommandLog& log) {
     std::string text;
     for (const auto& record : log) {
         text += format_command(record);

@@ -2,7 +2,9 @@
 // What the controller's firmware decoded, command by command, for tests to compare with the
 // sequence they expect.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,9 +35,15 @@ struct CommandRecord {
     std::optional<uint8_t> result;
 };
 
+// The records of a run, oldest first. It keeps the latest kCommandLogCapacity records, so that
+// a long run (`vlsetup --simulate`, a flood of garbage) cannot grow it without bound; that is
+// room for a whole firmware update many times over.
+using CommandLog = std::deque<CommandRecord>;
+inline constexpr std::size_t kCommandLogCapacity = 100'000;
+
 // "spi read 0C -> 66", "uart write 0D FF -> FF", "spi lost 0C", "uart connect -> D3"
 std::string format_command(const CommandRecord& record);
 // One command a line, each line ending in '\n'.
-std::string format_command_log(const std::vector<CommandRecord>& log);
+std::string format_command_log(const CommandLog& log);
 
 }  // namespace vl::sim

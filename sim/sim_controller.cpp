@@ -90,6 +90,13 @@ uint8_t SimController::program_selected_page() {
     return target;
 }
 
+void SimController::log(CommandRecord record) {
+    log_.push_back(std::move(record));
+    if (log_.size() > kCommandLogCapacity) {
+        log_.pop_front();
+    }
+}
+
 void SimController::send_uart(const std::vector<uint8_t>& bytes, uint64_t start_ns) {
     const uint32_t baud = config_.timing.uart_baud_rate;
     uint64_t at = std::max(start_ns, uart_free_ns_);

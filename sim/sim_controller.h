@@ -58,7 +58,8 @@ class SimController {
     const std::map<uint8_t, FlashPage>& flash_pages() const { return flash_; }
     uint8_t selected_page() const { return selected_page_; }
 
-    const std::vector<CommandRecord>& command_log() const { return log_; }
+    // The latest kCommandLogCapacity commands, oldest first.
+    const CommandLog& command_log() const { return log_; }
     std::string command_log_text() const { return format_command_log(log_); }
     void clear_command_log() { log_.clear(); }
 
@@ -77,7 +78,7 @@ class SimController {
     // Programs the page buffer into the selected page (or where a fault sends it); returns the
     // page number it was programmed as.
     uint8_t program_selected_page();
-    void log(CommandRecord record) { log_.push_back(std::move(record)); }
+    void log(CommandRecord record);
     // Queues reply bytes on the firmware's UART, back to back from start_ns.
     void send_uart(const std::vector<uint8_t>& bytes, uint64_t start_ns);
 
@@ -104,7 +105,7 @@ class SimController {
     std::map<uint8_t, FlashPage> flash_;
     FlashPage page_buffer_{};
     uint8_t selected_page_ = 0;
-    std::vector<CommandRecord> log_;
+    CommandLog log_;
 };
 
 }  // namespace vl::sim

@@ -10,6 +10,7 @@
 #include "link/link_commands.h"
 #include "link/link_session.h"
 #include "sim/controller_presets.h"
+#include "sim/uart_timing.h"
 #include "tests/sim/sim_fixture.h"
 
 namespace vl::sim::test {
@@ -150,6 +151,25 @@ TEST(SimUart, UnfinishedCommandIsDroppedAfterAPause) {
     EXPECT_EQ(uart.receive(20), (std::vector<uint8_t>{0x55, 12, 102}));
     EXPECT_EQ(uart.sim.controller().cell(13), 0xFF);
     EXPECT_EQ(uart.sim.controller().command_log_text(), "uart aborted 56 0D\nuart read 0C -> 66\n");
+}
+
+TEST(SimCommandLog, KeepsTheLatestCommandsOnly) {
+    // A long run must not pile up records: a flood of garbage at 9600 baud, then one read.
+    UartPort uart;
+    LineSettings wrong_rate = uart_link_settings();
+    wrong_rate.baud_rate = 9600;
+    uart.port.set_line_settings(wrong_rate);
+    const std::vector<uint8_t> flood(kCommandLogCapacity + 10, 0x55);
+    uart.port.write(flood.data(), flood.size());
+    uart.sim.clock().pass_ms(static_cast<uint32_t>(flood.size() * byte_time_ns(9600) / kMs + 1));
+    uart.port.set_line_settings(uart_link_settings());
+    uart.port.set_read_timeouts({3, 0, 100});
+    uart.send({0x55, 12});
+    EXPECT_EQ(uart.receive(3), (std::vector<uint8_t>{0x55, 12, 102}));
+    const auto& log = uart.sim.controller().command_log();
+    ASSERT_EQ(log.size(), kCommandLogCapacity);
+    EXPECT_EQ(format_command(log.front()), "uart garbage");
+    EXPECT_EQ(format_command(log.back()), "uart read 0C -> 66");
 }
 
 struct HandshakeCase {
