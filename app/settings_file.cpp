@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -17,8 +18,24 @@ constexpr std::size_t kUpdateExtensionLength = 4;
 constexpr std::size_t kFirstExtensionSearch = 1;
 constexpr std::size_t kLastExtensionSearch = 250;
 
+bool is_regular(int fd) {
+    struct stat status {};
+    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Only a regular file is the settings file: reading a FIFO or a device in its place could wait
+// for ever, so anything else counts as a file that cannot be opened. A path that is there is
+// checked before the open too, because opening some devices already waits.
 SettingsFile open_file(const char* mode) {
-    return SettingsFile(std::fopen(kSettingsFileName, mode));
+    struct stat status {};
+    if (stat(kSettingsFileName, &status) == 0 && !S_ISREG(status.st_mode)) {
+        return nullptr;
+    }
+    SettingsFile file(std::fopen(kSettingsFileName, mode));
+    if (file && !is_regular(fileno(file.get()))) {
+        file.reset();
+    }
+    return file;
 }
 
 // Every access after start-up first returns to the start directory, because the file chooser

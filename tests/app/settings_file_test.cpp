@@ -4,7 +4,10 @@
 
 #include "app/settings_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -82,6 +85,37 @@ TEST_F(SettingsFileTest, StartAndEndGoOnWhenTheFileCannotBeOpenedOrCreated) {
     EXPECT_EQ(save_port_setting(state), 1);
     EXPECT_EQ(state.last_error_text, "open error 'vlsetup.cfg'");
     EXPECT_TRUE(desktop.messages().empty());
+}
+
+// Reading a FIFO in the file's place would wait for a writer for ever: only a regular file
+// counts. The test holds the FIFO open itself and fills it before each access, so that even a
+// program without the check cannot hang here, only fail.
+TEST_F(SettingsFileTest, SomethingOtherThanARegularFileCountsAsNoFile) {
+    ASSERT_EQ(mkfifo(kSettingsFileName, 0600), 0);
+    const int fifo = open(kSettingsFileName, O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fifo, 0);
+    auto refill = [fifo](const std::string& bytes) {
+        char drain[512];
+        while (read(fifo, drain, sizeof drain) > 0) {
+        }
+        ASSERT_EQ(write(fifo, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    };
+    refill("COM5");
+    EXPECT_EQ(load_port_setting(state), 1);
+    EXPECT_EQ(state.port.label, "COM2");
+    EXPECT_EQ(save_port_setting(state), 1);
+
+    state.motor = MotorValues{6, 2.5f};
+    refill(
+        std::string(" 4\0\0"
+                    "3.00\n",
+                    9));
+    EXPECT_EQ(load_motor_values(state), 1);
+    EXPECT_EQ(state.motor.pole_count, 6);
+    EXPECT_FLOAT_EQ(state.motor.gear_ratio, 2.5f);
+    ASSERT_EQ(desktop.messages().size(), 1u);
+    EXPECT_EQ(desktop.messages()[0].text, "open error 'vlsetup.cfg'");
+    close(fifo);
 }
 
 TEST_F(SettingsFileTest, SavePortSettingWritesOnlyThePortTextInTheStartDirectory) {
