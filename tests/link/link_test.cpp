@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "headless/scripted_desktop.h"
 #include "line/adapter.h"
@@ -13,6 +15,7 @@
 #include "link/link_session.h"
 #include "sim/controller_presets.h"
 #include "sim/simulator.h"
+#include "tests/line/recording_device.h"
 
 namespace vl {
 namespace {
@@ -25,6 +28,14 @@ sim::SimOptions options_for(sim::ControllerConfig controller, Wiring wiring) {
     options.controller = std::move(controller);
     options.wiring = wiring;
     return options;
+}
+
+// A controller for a test of both forms: one that speaks UART on the UART wiring, an
+// SPI-only one on the adapter.
+sim::SimOptions options_for(Wiring wiring) {
+    return options_for(
+        wiring == Wiring::UartLink ? sim::presets::full_featured() : sim::presets::spi_only(),
+        wiring);
 }
 
 class Link {
@@ -199,26 +210,91 @@ TEST(LinkSession, PacedProbeAnsweringSkipsDetectionAndRestart) {
               "spi probe -> FC\nspi probe -> FC\nspi probe -> FC\nspi probe -> FC\n");
 }
 
-TEST(LinkSession, AckInTheFirstReplyByteOnlyIsNotAccepted) {
-    // The first handshake's reply is D3 20: not an acknowledgement, so the second follows.
-    Link link(options_for(sim::presets::spi_only(), Wiring::UartLink));
-    link.state.port.receive_buffer.fill(0);
-    ASSERT_EQ(open_adapter_port(link.state), 0);
-    link.state.port.receive_buffer[0] = kHandshakeAck;
-    link.state.port.receive_buffer[1] = ' ';
-    connect_controller(link.state);
-    EXPECT_EQ(link.trace({LineSource::Tx}),
-              "TX:D0 TX:D0 TX:D0 TX:D2 TX:D0 TX:D0 TX:D0 TX:D2 TX:D2");
+// The session over a scripted port: each read takes the next reply in the list.
+class ScriptedLink {
+  public:
+    ScriptedLink() {
+        state.port.serial_chosen = true;
+        state.port.label = state.port.device_name = "COM1";
+    }
+    // The bytes written, in hex.
+    std::string sent() const {
+        std::string text;
+        for (const std::string& event : device.events) {
+            if (event.rfind("write ", 0) == 0) {
+                char byte[4];
+                std::snprintf(byte, sizeof byte, "%02X", std::stoi(event.substr(6)));
+                text += text.empty() ? byte : std::string(" ") + byte;
+            }
+        }
+        return text;
+    }
+
+    test::RecordingDevice device;
+    test::SteppedClock clock;
+    headless::ScriptedDesktop desktop;
+    ProgramState state{device, clock, desktop};
+};
+
+TEST(LinkSession, OnlyTheSecondByteOfTheConnectReplyIsTheAcknowledgement) {
+    using Reply = std::vector<uint8_t>;
+    const std::string first = "D0 D0 D0 D2";
+    const std::string both = first + " D0 D0 D0 D2 D2";
+    const struct {
+        const char* what;
+        Reply first_reply, second_reply;
+        std::string sent;
+        LinkMode mode;
+        std::size_t boxes;
+    } cases[] = {
+        {"acknowledged at once", {0xD2, 0xD3}, {}, first, LinkMode::UartLink, 0},
+        {"D3 first is no acknowledgement", {0xD3, 0x20}, {0xD2, 0xD3}, both, LinkMode::UartLink, 0},
+        {"half a reply", {0xD3}, {0x00, 0xD3}, both, LinkMode::UartLink, 0},
+        // Then the SPI attempt: CTS and DSR stay low, so no adapter is found.
+        {"never acknowledged", {0xD3, 0xD2}, {0xD3, 0x20}, both, LinkMode::NoLink, 1},
+    };
+    for (const auto& c : cases) {
+        ScriptedLink link;
+        // The reads in order: flush, reply to D0 x3, reply to D2, the second handshake's two
+        // discarded reads, its reply to D2.
+        link.device.replies = {{}, {0xD1, 0xD1, 0xD1}, c.first_reply, {}, {}, c.second_reply};
+        EXPECT_EQ(connect_controller(link.state), c.mode == LinkMode::UartLink ? 0 : 1) << c.what;
+        EXPECT_EQ(link.state.link_mode, c.mode) << c.what;
+        EXPECT_EQ(link.sent(), c.sent) << c.what;
+        EXPECT_EQ(link.desktop.messages().size(), c.boxes) << c.what;
+    }
+}
+
+TEST(LinkSession, PortFailuresBeforeTheHandshakeAreQuietAndKeepTheLink) {
+    const struct {
+        const char* what;
+        bool openable;
+        uint32_t refused_total_ms;
+        const char* message;
+    } failures[] = {
+        {"port cannot be reopened", false, UINT32_MAX, "COM-Init-Error!"},
+        {"session time-out refused", true, 400, "Kann TIMEOUTS nicht schreiben."},
+    };
+    for (const auto& f : failures) {
+        for (LinkMode before : {LinkMode::NoLink, LinkMode::UartLink, LinkMode::SpiLink}) {
+            ScriptedLink link;
+            link.device.openable = f.openable;
+            link.device.refused_total_ms = f.refused_total_ms;
+            link.state.link_mode = before;
+            EXPECT_EQ(connect_controller_outcome(link.state), ConnectOutcome::FailedUnshown)
+                << f.what;
+            EXPECT_EQ(link.state.last_error_text, f.message) << f.what;
+            EXPECT_EQ(link.state.link_mode, before) << f.what;
+            EXPECT_TRUE(link.desktop.messages().empty()) << f.what;
+            EXPECT_EQ(link.sent(), "") << f.what;
+        }
+    }
 }
 
 // Each command in both forms, compared byte for byte with what the firmware decoded.
 TEST(LinkCommands, BothFormsAsTheFirmwareDecodesThem) {
     for (Wiring wiring : {Wiring::UartLink, Wiring::SpiAdapter}) {
-        sim::ControllerConfig controller = sim::presets::spi_only();
-        if (wiring == Wiring::UartLink) {
-            controller = sim::presets::full_featured();
-        }
-        Link link(options_for(controller, wiring));
+        Link link(options_for(wiring));
         ASSERT_EQ(connect_controller(link.state), 0);
         link.clear_logs();
         const std::string via = wiring == Wiring::UartLink ? "uart " : "spi ";
@@ -294,9 +370,7 @@ TEST(LinkCommands, UartWriteFlushesAStaleReplyFirst) {
 
 TEST(LinkCommands, WriteMismatchIsReportedOnceByTheCheckedForm) {
     for (Wiring wiring : {Wiring::UartLink, Wiring::SpiAdapter}) {
-        Link link(options_for(
-            wiring == Wiring::UartLink ? sim::presets::full_featured() : sim::presets::spi_only(),
-            wiring));
+        Link link(options_for(wiring));
         ASSERT_EQ(connect_controller(link.state), 0);
         link.sim.controller().faults().stuck_cell = 20;
         EXPECT_EQ(write_param_byte_checked(link.state, 19, 7), 0);
@@ -311,9 +385,7 @@ TEST(LinkCommands, WriteMismatchIsReportedOnceByTheCheckedForm) {
 
 TEST(LinkCommands, ProgramPageReportsAnotherPageNumber) {
     for (Wiring wiring : {Wiring::UartLink, Wiring::SpiAdapter}) {
-        Link link(options_for(
-            wiring == Wiring::UartLink ? sim::presets::full_featured() : sim::presets::spi_only(),
-            wiring));
+        Link link(options_for(wiring));
         ASSERT_EQ(connect_controller(link.state), 0);
         link.sim.controller().faults().page_remap = sim::PageRemap{3, 4};
         select_page(link.state, 3);
