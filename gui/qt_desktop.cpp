@@ -62,8 +62,11 @@ int QtDesktop::run_dialog(int dialog_id, DialogWindow* owner, DialogHandler& han
 }
 
 std::optional<std::string> QtDesktop::choose_file(DialogWindow* owner, const FileChoice& choice) {
-    const QString filter =
-        QStringLiteral("%1 (%2)").arg(to_qt(choice.filter_label), to_qt(choice.filter_pattern));
+    // A label that is its own pattern ("*.upd") is shown as it is, not as "*.upd (*.upd)".
+    const QString filter = choice.filter_label == choice.filter_pattern
+                               ? to_qt(choice.filter_pattern)
+                               : QStringLiteral("%1 (%2)").arg(to_qt(choice.filter_label),
+                                                               to_qt(choice.filter_pattern));
     const QString path =
         QFileDialog::getOpenFileName(owner_widget(owner), to_qt(choice.title), QString(), filter);
     if (path.isEmpty()) {

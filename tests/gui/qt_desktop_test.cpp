@@ -151,10 +151,14 @@ TEST(QtDesktop, FileChooserHasTheTitleAndFilterAndReturnsThePath) {
     });
     EXPECT_EQ(desktop.choose_file(nullptr, choice), path.toStdString());
     EXPECT_EQ(title, "Update-Datei öffnen");
-    EXPECT_EQ(filters, QStringList{"*.upd (*.upd)"});
+    EXPECT_EQ(filters, QStringList{"*.upd"});  // the entry shows exactly its label
 
-    when_modal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-    EXPECT_EQ(desktop.choose_file(nullptr, choice), std::nullopt);
+    when_modal([&filters](QWidget* modal) {
+        filters = qobject_cast<QFileDialog*>(modal)->nameFilters();
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_EQ(desktop.choose_file(nullptr, {"Update", "Update-Dateien", "*.upd"}), std::nullopt);
+    EXPECT_EQ(filters, QStringList{"Update-Dateien (*.upd)"});
 }
 
 TEST(QtDesktop, DispatchHandlesPendingEvents) {
