@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "headless/headless_form.h"
 #include "headless/scripted_desktop.h"
 #include "line/adapter.h"
 #include "line/serial_port.h"
 #include "link/link_commands.h"
 #include "link/link_session.h"
+#include "resources/ids.h"
 #include "sim/controller_presets.h"
 #include "sim/simulator.h"
 #include "tests/line/recording_device.h"
@@ -56,10 +58,18 @@ class Link {
         return sim.trace_text(format);
     }
     double elapsed_ms(uint64_t since_ns) const { return (sim.now_ns() - since_ns) / 1e6; }
+    // The main window as a command leaves it before connecting: StatusField on, "verbinden....".
+    headless::HeadlessForm& main_window_connecting() {
+        window.set_enabled(ids::kStatusField, true);
+        window.set_item_text(ids::kStatusField, "verbinden....");
+        state.current_window = &window;
+        return window;
+    }
 
     sim::Simulator sim;
     headless::ScriptedDesktop desktop;
     ProgramState state{sim.serial(), sim.clock(), desktop};
+    headless::HeadlessForm window{ids::kMainDialog};
 };
 
 TEST(LinkSession, UartHandshakeGivesUartLinkAt19200Baud) {
@@ -84,11 +94,16 @@ TEST(LinkSession, SecondHandshakeOnlyGivesUartLink) {
 
 TEST(LinkSession, SpiOnlyControllerIsReachedAfterDetectionAndRestart) {
     Link link(options_for(sim::presets::spi_only(), Wiring::SpiAdapter));
+    headless::HeadlessForm& window = link.main_window_connecting();
     const uint64_t start = link.sim.now_ns();
     ASSERT_EQ(connect_controller(link.state), 0);
     EXPECT_EQ(link.state.link_mode, LinkMode::SpiLink);
     EXPECT_TRUE(link.state.port.adapter_detected);
     EXPECT_TRUE(link.desktop.messages().empty());
+    // The SPI attempt blanks the StatusField and paints it; the caller's enable stays.
+    EXPECT_EQ(window.item_text(ids::kStatusField), " ");
+    EXPECT_TRUE(window.is_enabled(ids::kStatusField));
+    EXPECT_GE(window.repaint_count(), 1);
     // Five unanswered UART reads of 400 ms each dominate the session.
     EXPECT_GE(link.elapsed_ms(start), 5 * 400 + 300 + 600);
     EXPECT_EQ(link.sim.controller().boot_count(), 1);
@@ -127,10 +142,7 @@ TEST(LinkSession, MissingAdapterShowsTheDetectionMessage) {
     sim::SimOptions options = options_for(sim::presets::spi_only(), Wiring::SpiAdapter);
     options.adapter_present = false;
     Link link(std::move(options));
-    headless::HeadlessForm window(1227);
-    window.set_enabled(1044, true);
-    window.set_item_text(1044, "verbinden....");
-    link.state.current_window = &window;
+    headless::HeadlessForm& window = link.main_window_connecting();
     link.state.link_mode = LinkMode::UartLink;
 
     EXPECT_EQ(connect_controller(link.state), 1);
@@ -138,8 +150,8 @@ TEST(LinkSession, MissingAdapterShowsTheDetectionMessage) {
     ASSERT_EQ(link.desktop.messages().size(), 1u);
     EXPECT_EQ(link.desktop.messages()[0].text, "No Adaptor found at COM1\n");
     EXPECT_EQ(link.desktop.messages()[0].caption, "Error");
-    EXPECT_EQ(window.item_text(1044), " ");
-    EXPECT_FALSE(window.is_enabled(1044));
+    EXPECT_EQ(window.item_text(ids::kStatusField), " ");
+    EXPECT_FALSE(window.is_enabled(ids::kStatusField));
 }
 
 TEST(LinkSession, NoPortChosenFailsQuietlyWhenReopening) {
