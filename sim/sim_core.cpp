@@ -29,6 +29,8 @@ SimCore::SimCore(SimOptions start_options)
 void SimCore::operation(uint64_t cost_ns) {
     run_to(now() + cost_ns);
     wiring.sync();
+    // CTS may have come on meanwhile: bytes held by hardware flow control go out.
+    port.release_held();
 }
 
 void SimCore::run_to(uint64_t t_ns) {

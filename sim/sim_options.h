@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/serial_device.h"
 #include "sim/controller_config.h"
 
 namespace vl::sim {
@@ -47,6 +48,9 @@ struct SimOptions {
     bool port_openable = true;        // false: open() fails (port held elsewhere or missing)
     bool record_trace = true;         // false: trace() stays empty (long real-time runs)
     uint32_t tick_start_ms = 0;       // the tick counter's value at the start (wrap-around tests)
+    // What the driver reports before anyone sets the line: for example a port that another
+    // program left with flow control on. Read once, at construction.
+    LineSettings driver_settings{9600};
 };
 
 }  // namespace vl::sim

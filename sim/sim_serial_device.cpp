@@ -10,7 +10,11 @@ namespace vl::sim {
 namespace {
 
 constexpr uint64_t kNsPerMs = 1'000'000;
+// The driver's receive and transmit buffers.
 constexpr std::size_t kReceiveCapacity = 4096;
+constexpr std::size_t kTransmitCapacity = 4096;
+constexpr uint8_t kXon = 0x11;
+constexpr uint8_t kXoff = 0x13;
 constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
 
 enum Line { kDtrLine, kRtsLine, kBreakLine };
@@ -26,6 +30,9 @@ bool eight_n_one(const LineSettings& settings) {
 
 }  // namespace
 
+SimSerialDevice::SimSerialDevice(SimCore& core)
+    : core_(core), settings_(core.options.driver_settings) {}
+
 bool SimSerialDevice::open(const std::string& name) {
     core_.operation(core_.options.costs.open_ns);
     if (open_ || !known_port_name(name) || !core_.options.port_openable) {
@@ -34,6 +41,8 @@ bool SimSerialDevice::open(const std::string& name) {
     }
     open_ = true;
     received_.clear();
+    held_.clear();
+    xoff_ = false;
     core_.trace.record(LineSource::Open, 1);
     // Like a real driver, opening raises DTR and RTS.
     set_line(kDtrLine, true);
@@ -52,6 +61,7 @@ void SimSerialDevice::close() {
     }
     open_ = false;
     received_.clear();
+    held_.clear();
     core_.trace.record(LineSource::Close, 0);
 }
 
@@ -77,6 +87,9 @@ bool SimSerialDevice::set_line_settings(const LineSettings& settings) {
     if (settings.rts_control == ModemLineControl::Disable) {
         set_line(kRtsLine, false);
     }
+    // Without software flow control an XOFF received earlier no longer stops the transmitter.
+    xoff_ = xoff_ && settings.software_flow_control;
+    release_held();
     return true;
 }
 
@@ -140,17 +153,43 @@ std::size_t SimSerialDevice::write(const uint8_t* data, std::size_t n) {
         return 0;
     }
     // The call returns at once; the bytes leave one after another at the port's baud rate.
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint8_t byte = data[i];
-        const uint64_t start = std::max(core_.now(), transmitter_free_ns_);
-        transmitter_free_ns_ = start + byte_time_ns(settings_.baud_rate);
-        core_.trace.record(LineSource::Tx, byte);
-        const LineSettings framing = settings_;
-        core_.events.schedule(transmitter_free_ns_, [this, byte, framing](uint64_t at_ns) {
-            core_.deliver_to_controller(byte, framing, at_ns);
-        });
+    // While flow control stops the transmitter they wait in the driver, as far as it has room.
+    std::size_t accepted = 0;
+    for (; accepted < n; ++accepted) {
+        if (held_.empty() && may_send()) {
+            send_on_wire(data[accepted]);
+        } else if (held_.size() < kTransmitCapacity) {
+            held_.push_back(data[accepted]);
+        } else {
+            break;
+        }
     }
-    return n;
+    return accepted;
+}
+
+// Hardware flow control sends only while CTS is on; software flow control stops after XOFF.
+bool SimSerialDevice::may_send() const {
+    if (settings_.software_flow_control && xoff_) {
+        return false;
+    }
+    return !settings_.hardware_flow_control || core_.wiring.cts().level();
+}
+
+void SimSerialDevice::release_held() {
+    while (open_ && !held_.empty() && may_send()) {
+        send_on_wire(held_.front());
+        held_.pop_front();
+    }
+}
+
+void SimSerialDevice::send_on_wire(uint8_t byte) {
+    const uint64_t start = std::max(core_.now(), transmitter_free_ns_);
+    transmitter_free_ns_ = start + byte_time_ns(settings_.baud_rate);
+    core_.trace.record(LineSource::Tx, byte);
+    const LineSettings framing = settings_;
+    core_.events.schedule(transmitter_free_ns_, [this, byte, framing](uint64_t at_ns) {
+        core_.deliver_to_controller(byte, framing, at_ns);
+    });
 }
 
 uint64_t SimSerialDevice::read_limit(std::size_t n, uint64_t start_ns) const {
@@ -210,9 +249,22 @@ void SimSerialDevice::receive_from_wire(uint8_t byte, uint32_t baud, uint64_t at
             return;
         }
         byte = 0x00;
+    } else if (taken_by_flow_control(byte)) {
+        return;
     }
     received_.push_back(Received{byte, at_ns});
     core_.trace.record_at(LineSource::Rx, byte, at_ns);
+}
+
+// With software flow control the driver takes XON and XOFF out of the received bytes: they
+// start and stop its transmitter and never reach a read.
+bool SimSerialDevice::taken_by_flow_control(uint8_t byte) {
+    if (!settings_.software_flow_control || (byte != kXon && byte != kXoff)) {
+        return false;
+    }
+    xoff_ = byte == kXoff;
+    release_held();
+    return true;
 }
 
 }  // namespace vl::sim

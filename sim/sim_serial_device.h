@@ -14,7 +14,7 @@ class SimCore;
 
 class SimSerialDevice : public vl::SerialDevice {
   public:
-    explicit SimSerialDevice(SimCore& core) : core_(core) {}
+    explicit SimSerialDevice(SimCore& core);
 
     bool open(const std::string& name) override;
     void close() override;
@@ -34,6 +34,8 @@ class SimSerialDevice : public vl::SerialDevice {
 
     // A byte from the controller's UART, complete at at_ns after its stop bit, sent at baud.
     void receive_from_wire(uint8_t byte, uint32_t baud, uint64_t at_ns);
+    // Sends the bytes that flow control held back, as far as it now lets them go.
+    void release_held();
     const LineSettings& line_settings() const { return settings_; }
     const ReadTimeouts& read_timeouts() const { return timeouts_; }
 
@@ -44,15 +46,20 @@ class SimSerialDevice : public vl::SerialDevice {
     };
 
     bool set_line(int which, bool level);
+    bool may_send() const;
+    void send_on_wire(uint8_t byte);
+    bool taken_by_flow_control(uint8_t byte);
     uint64_t read_limit(std::size_t n, uint64_t start_ns) const;
     std::size_t take_received(uint8_t* data, std::size_t n, uint64_t start_ns,
                               uint64_t& last_byte_ns);
 
     SimCore& core_;
     bool open_ = false;
-    LineSettings settings_{9600};
+    LineSettings settings_;
     ReadTimeouts timeouts_{};
     std::deque<Received> received_;
+    std::deque<uint8_t> held_;  // written, not yet sent: flow control stops the transmitter
+    bool xoff_ = false;         // the other side sent XOFF (software flow control)
     uint64_t transmitter_free_ns_ = 0;
 };
 

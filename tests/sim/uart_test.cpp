@@ -153,6 +153,61 @@ TEST(SimUart, UnfinishedCommandIsDroppedAfterAPause) {
     EXPECT_EQ(uart.sim.controller().command_log_text(), "uart aborted 56 0D\nuart read 0C -> 66\n");
 }
 
+struct FlowCase {
+    const char* name;
+    bool software;  // XON/XOFF; otherwise CTS handshaking (CTS reads low on the UART link)
+    std::vector<uint8_t> first_reply;
+    const char* log_while_held;
+    std::vector<uint8_t> reply_after_release;
+};
+
+TEST(SimUart, FlowControlLeftOnHoldsAndSwallowsBytes) {
+    // Cell 19 holds 25 (0x19); its address is XOFF, and the read's reply echoes it.
+    const FlowCase cases[] = {
+        {"XON/XOFF: the echoed 0x13 stops the transmitter",
+         true,
+         {0x55, 0x19},
+         "uart read 13 -> 19\n",
+         {0x55, 12, 102}},
+        {"CTS handshaking: nothing leaves while CTS is low",
+         false,
+         {},
+         "",
+         {0x55, 0x13, 0x19, 0x55, 12, 102}},
+    };
+    for (const auto& c : cases) {
+        UartPort uart;
+        LineSettings flow = uart_link_settings();
+        flow.software_flow_control = c.software;
+        flow.hardware_flow_control = !c.software;
+        uart.port.set_line_settings(flow);
+        uart.port.set_read_timeouts({3, 0, 100});
+        uart.send({0x55, 0x13});
+        EXPECT_EQ(uart.receive(20), c.first_reply) << c.name;
+        uart.send({0x55, 12});
+        EXPECT_TRUE(uart.receive(20).empty()) << c.name;
+        EXPECT_EQ(uart.sim.controller().command_log_text(), c.log_while_held) << c.name;
+        // Flow control switched off: the held bytes leave.
+        uart.port.set_line_settings(uart_link_settings());
+        EXPECT_EQ(uart.receive(20), c.reply_after_release) << c.name;
+    }
+}
+
+TEST(SimUart, LinkClearsTheFlowControlADriverReports) {
+    // A port left with both kinds of flow control on: the session's own settings must clear
+    // them, or the handshake never leaves and XON/XOFF values are lost.
+    LineSettings left_over{9600};
+    left_over.software_flow_control = true;
+    left_over.hardware_flow_control = true;
+    SimProgram program({.wiring = Wiring::UartLink, .driver_settings = left_over});
+    ASSERT_EQ(connect_controller(program.state), 0);
+    EXPECT_EQ(program.state.link_mode, LinkMode::UartLink);
+    EXPECT_EQ(read_param_byte(program.state, 17), 4);
+    EXPECT_EQ(read_param_byte(program.state, 19), 25);
+    EXPECT_EQ(write_param_byte(program.state, 23, 0x11), 0);
+    EXPECT_EQ(program.sim.controller().cell(23), 0x11);
+}
+
 TEST(SimCommandLog, KeepsTheLatestCommandsOnly) {
     // A long run must not pile up records: a flood of garbage at 9600 baud, then one read.
     UartPort uart;
