@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,52 @@ TEST(LinkCommands, BothFormsAsTheFirmwareDecodesThem) {
             read_param_byte(link.state, 31);
             EXPECT_EQ(link.trace({LineSource::Tx}), "TX:55 TX:1F");
         }
+    }
+}
+
+// The bytes the program shifted out on the SPI lines since the trace was cleared: each bit is
+// the data-out level when the clock rises.
+std::string spi_bytes_sent(const sim::Simulator& sim) {
+    std::string text;
+    bool data_out = false;
+    int bits = 0;
+    unsigned byte = 0;
+    for (const sim::LineEvent& event : sim.trace()) {
+        if (event.source == LineSource::Dtr) {
+            data_out = event.value != 0;
+        } else if (event.source == LineSource::Rts && event.value != 0) {
+            byte = (byte << 1) | (data_out ? 1U : 0U);
+            if (++bits == 8) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%02X", byte);
+                text += text.empty() ? hex : std::string(" ") + hex;
+                bits = 0;
+                byte = 0;
+            }
+        }
+    }
+    return text;
+}
+
+TEST(LinkCommands, SpiFormsShiftOutTheirBytesWithTheAnswerSlots) {
+    Link link(options_for(Wiring::SpiAdapter));
+    ASSERT_EQ(connect_controller(link.state), 0);
+    const struct {
+        const char* what;
+        std::function<void(ProgramState&)> command;
+        const char* bytes;
+    } cases[] = {
+        {"read", [](ProgramState& s) { read_param_byte(s, 12); }, "55 0C 00"},
+        {"write", [](ProgramState& s) { write_param_byte(s, 14, 33); }, "56 0E 21 00"},
+        {"select", [](ProgramState& s) { select_page(s, 0x105); }, "57 05"},
+        {"load", [](ProgramState& s) { load_page_byte(s, 3, 0xA5); }, "59 03 A5"},
+        {"program", [](ProgramState& s) { program_page(s, 5); }, "58 55 33 33"},
+    };
+    for (const auto& c : cases) {
+        link.clear_logs();
+        c.command(link.state);
+        EXPECT_EQ(spi_bytes_sent(link.sim), c.bytes) << c.what;
+        EXPECT_EQ(link.log().find("lost"), std::string::npos) << c.what << "\n" << link.log();
     }
 }
 
