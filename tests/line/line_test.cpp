@@ -45,6 +45,25 @@ TEST_F(LineTest, OpenConfiguresAt1200BaudWithShortTimeouts) {
     EXPECT_EQ(device.events_text(), "");
 }
 
+TEST_F(LineTest, OpenSetsRateAndFrameAndKeepsWhatElseTheDriverReported) {
+    LineSettings reported;
+    reported.baud_rate = 9600;
+    reported.data_bits = 7;
+    reported.parity = Parity::Even;
+    reported.stop_bits = StopBits::Two;
+    reported.hardware_flow_control = true;
+    reported.software_flow_control = true;
+    reported.parity_check = true;
+    device.settings = reported;
+    ASSERT_EQ(open_adapter_port(state), 0);
+    LineSettings expected = reported;
+    expected.baud_rate = 1200;
+    expected.data_bits = 8;
+    expected.parity = Parity::None;
+    expected.stop_bits = StopBits::One;
+    EXPECT_EQ(device.settings, expected);
+}
+
 TEST_F(LineTest, APortWhoseDeviceVanishedIsOpenedAnew) {
     open_port();
     device.opened = false;  // unplugged under the open handle
