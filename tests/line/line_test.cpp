@@ -153,6 +153,7 @@ TEST_F(LineTest, BitTimingInDelayUnits) {
     // Stamped with the count of status reads: one unit is 5 reads at factor 1, the sample one.
     open_port();
     device.stamp_status_reads = true;
+    const long tick_reads = clock.reads;
     spi_transfer_bit(state, 1);
     // Data set up 1 unit before the clock rises; sample 1 unit into the high phase; clock
     // low 1 unit after the sample and for 1 unit after.
@@ -173,6 +174,7 @@ TEST_F(LineTest, BitTimingInDelayUnits) {
     spi_transfer_byte(state, 0x80);
     EXPECT_EQ(device.events.front(), "DTR1@10");
     EXPECT_EQ(device.status_reads, 10 + 8 * 21);
+    EXPECT_EQ(clock.reads, tick_reads) << "the delays of a transfer read no timer";
 }
 
 TEST_F(LineTest, BitOrderWithAndWithoutAdapter) {
