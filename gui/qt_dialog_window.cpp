@@ -292,7 +292,12 @@ void QtDialogWindow::reject() {
 void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        send_command(template_ != nullptr ? enter_command(*template_) : ids::kOk);
+        const int command = template_ != nullptr ? enter_command(*template_) : ids::kOk;
+        const Item* button = find_item(command);
+        // A disabled default button ignores Enter as it ignores a click.
+        if (button == nullptr || button->widget->isEnabled()) {
+            send_command(command);
+        }
         event->accept();
         return;
     }

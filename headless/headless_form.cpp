@@ -104,8 +104,14 @@ void HeadlessForm::choose_menu(int command) {
 }
 
 void HeadlessForm::press_enter() {
-    if (!ended_ && template_ != nullptr) {
-        send_command(enter_command(*template_));
+    if (ended_ || template_ == nullptr) {
+        return;
+    }
+    const int command = enter_command(*template_);
+    const Item* button = find_item(command);
+    // A disabled default button ignores Enter as it ignores a click.
+    if (button == nullptr || button->enabled) {
+        send_command(command);
     }
 }
 

@@ -39,7 +39,8 @@ class HeadlessForm : public DialogWindow {
     // A menu command; greyed or unknown items do nothing.
     void choose_menu(int command);
     // The Enter key sends the default button's number, as the Qt window does (command 1 when the
-    // dialog has none); Escape and the close box send command 2.
+    // dialog has none), and nothing while that button is disabled; Escape and the close box send
+    // command 2.
     void press_enter();
     void press_escape();
     // The dialog's OK command (1), however it arrives.

@@ -94,6 +94,11 @@ TEST(Parity, EnterSendsTheSameCommandInBothWindows) {
         window.show();
         QTest::keyClick(&window, Qt::Key_Return);
         form.press_enter();
+        // A disabled default button ignores Enter, as it ignores a click.
+        window.set_enabled(c.command, false);
+        form.set_enabled(c.command, false);
+        QTest::keyClick(&window, Qt::Key_Return);
+        form.press_enter();
         EXPECT_EQ(qt_handler.commands, std::vector<int>{c.command}) << c.dialog_id;
         EXPECT_EQ(form_handler.commands, std::vector<int>{c.command}) << c.dialog_id;
     }
