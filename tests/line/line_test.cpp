@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "headless/headless_form.h"
@@ -150,30 +151,37 @@ TEST_F(LineTest, LineOperationsOnAClosedPortTouchNoLine) {
 }
 
 TEST_F(LineTest, BitTimingInDelayUnits) {
-    // Stamped with the count of status reads: one unit is 5 reads at factor 1, the sample one.
+    // Events stamped with the count of status reads: one unit is 5 reads at factor 1, the
+    // sample is one. Data is set up 1 unit before the clock rises, the sample comes 1 unit
+    // into the high phase (2 with the adapter's extra data-high step), and the clock falls 1
+    // unit after the sample and stays low 1 unit; a byte has a lead-in of 2 units.
+    const struct {
+        const char* what;
+        bool adapter;
+        std::function<void(ProgramState&)> transfer;
+        const char* events_start;
+        long status_reads;
+    } cases[] = {
+        {"bit", false, [](ProgramState& s) { spi_transfer_bit(s, 1); }, "DTR1@0 RTS1@5 RTS0@16",
+         21},
+        {"bit with adapter", true, [](ProgramState& s) { spi_transfer_bit(s, 0); },
+         "DTR0@0 RTS1@5 DTR1@10 RTS0@21", 26},
+        {"byte", false, [](ProgramState& s) { spi_transfer_byte(s, 0x80); },
+         "DTR1@10 RTS1@15 RTS0@26 DTR0@31", 10 + 8 * 21},
+    };
     open_port();
     device.stamp_status_reads = true;
     const long tick_reads = clock.reads;
-    spi_transfer_bit(state, 1);
-    // Data set up 1 unit before the clock rises; sample 1 unit into the high phase; clock
-    // low 1 unit after the sample and for 1 unit after.
-    EXPECT_EQ(device.events_text(), "DTR1@0 RTS1@5 RTS0@16");
-    EXPECT_EQ(device.status_reads, 21);
-
-    device.events.clear();
-    device.status_reads = 0;
-    state.port.adapter_detected = true;
-    spi_transfer_bit(state, 0);
-    EXPECT_EQ(device.events_text(), "DTR0@0 RTS1@5 DTR1@10 RTS0@21");
-    EXPECT_EQ(device.status_reads, 26);
-
-    // A byte adds a lead-in of two units before its first bit.
-    device.events.clear();
-    device.status_reads = 0;
-    state.port.adapter_detected = false;
-    spi_transfer_byte(state, 0x80);
-    EXPECT_EQ(device.events.front(), "DTR1@10");
-    EXPECT_EQ(device.status_reads, 10 + 8 * 21);
+    for (const auto& c : cases) {
+        device.events.clear();
+        device.status_reads = 0;
+        state.port.adapter_detected = c.adapter;
+        c.transfer(state);
+        EXPECT_EQ(device.events_text().substr(0, std::string(c.events_start).size()),
+                  c.events_start)
+            << c.what;
+        EXPECT_EQ(device.status_reads, c.status_reads) << c.what;
+    }
     EXPECT_EQ(clock.reads, tick_reads) << "the delays of a transfer read no timer";
 }
 

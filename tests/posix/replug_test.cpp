@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "headless/scripted_desktop.h"
 #include "line/serial_port.h"
@@ -14,6 +15,19 @@
 namespace vl::posix {
 namespace {
 
+// The program's adapter port on COM3 through the real backend and clock.
+struct ProgramOnCom3 {
+    explicit ProgramOnCom3(const std::string& start_directory) : device(start_directory) {
+        state.port.serial_chosen = true;
+        state.port.label = state.port.device_name = "COM3";
+    }
+
+    PosixSerialDevice device;
+    MonotonicTickClock clock;
+    headless::ScriptedDesktop desktop;
+    ProgramState state{device, clock, desktop};
+};
+
 TEST(Replug, AHungUpPortIsOpenedAnewAtTheNextOpen) {
     test::TempDirectory directory;
     auto unplugged = std::make_unique<test::PtyPort>();
@@ -21,12 +35,9 @@ TEST(Replug, AHungUpPortIsOpenedAnewAtTheNextOpen) {
     ASSERT_TRUE(unplugged->ok() && replugged.ok());
     directory.write_file("vlsetup.ports", "COM3 " + unplugged->slave_path() + "\n");
 
-    PosixSerialDevice device(directory.path());
-    MonotonicTickClock clock;
-    headless::ScriptedDesktop desktop;
-    ProgramState state(device, clock, desktop);
-    state.port.serial_chosen = true;
-    state.port.label = state.port.device_name = "COM3";
+    ProgramOnCom3 program(directory.path());
+    ProgramState& state = program.state;
+    PosixSerialDevice& device = program.device;
     ASSERT_EQ(open_adapter_port(state), 0);
     EXPECT_EQ(open_adapter_port(state), 0);
     EXPECT_EQ(device.device_path(), unplugged->slave_path()) << "an open port stays as it is";
@@ -44,19 +55,15 @@ TEST(Replug, AHungUpPortIsOpenedAnewAtTheNextOpen) {
 TEST(Replug, AHungUpPortThatIsStillGoneFailsToOpen) {
     test::PtyOnCom3 port;
     ASSERT_TRUE(port.pty.ok());
-    PosixSerialDevice device(port.directory.path());
-    MonotonicTickClock clock;
-    headless::ScriptedDesktop desktop;
-    ProgramState state(device, clock, desktop);
-    state.port.serial_chosen = true;
-    state.port.label = state.port.device_name = "COM3";
+    ProgramOnCom3 program(port.directory.path());
+    ProgramState& state = program.state;
     ASSERT_EQ(open_adapter_port(state), 0);
 
     port.pty.close_master();  // the slave's device file goes with it
     EXPECT_EQ(open_adapter_port(state), 1);
     EXPECT_EQ(state.last_error_text, "COM-Init-Error!");
     EXPECT_FALSE(state.port.is_open);
-    EXPECT_FALSE(device.is_open());
+    EXPECT_FALSE(program.device.is_open());
 }
 
 }  // namespace
