@@ -20,6 +20,7 @@ void AdapterWiring::sync() {
     // Off the adapter (UART link, or no adapter) the controller's reset is pulled high: it runs.
     controller_.reset_pin().set(spi ? break_.level() : true);
     controller_.clock_pin().set(spi && rts_.level());
+    controller_.refresh_output();
     cts_.set(spi && controller_.data_out_pin().level());
     if (options_.dsr_stuck) {
         dsr_.set(*options_.dsr_stuck);

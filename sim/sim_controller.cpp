@@ -43,10 +43,18 @@ void SimController::on_reset_change(bool high) {
 }
 
 void SimController::on_clock_change(bool high) {
-    if (!high || !running()) {
+    if (!running()) {
         return;
     }
-    data_out_.set(shift_engine_.rising_edge(data_in_.level(), time_.now_ns()));
+    const uint64_t now = time_.now_ns();
+    data_out_.set(high ? shift_engine_.rising_edge(data_in_.level(), now)
+                       : shift_engine_.falling_edge(now));
+}
+
+void SimController::refresh_output() {
+    if (running()) {
+        data_out_.set(shift_engine_.output(time_.now_ns()));
+    }
 }
 
 void SimController::receive_uart(uint8_t byte, bool intact, uint64_t at_ns) {

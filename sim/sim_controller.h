@@ -45,6 +45,10 @@ class SimController {
     // A byte at the firmware's UART receiver.
     void receive_uart(uint8_t byte, bool intact, uint64_t at_ns);
 
+    // Brings data out up to date: between bytes it changes when the firmware has loaded its
+    // answer, without a clock edge. The wiring calls it before it reads the pin.
+    void refresh_output();
+
     // True while the reset line is high and the firmware has finished booting.
     bool running() const;
     // How many times the reset line has been released.

@@ -19,20 +19,32 @@ namespace {
 
 constexpr uint32_t kPastBootMs = 130;
 
-// Drives the lines by hand: data set while the clock is low, CTS sampled while it is high.
-// raise_data_while_high mimics the adapter step that lifts DTR before each sample.
-uint8_t clock_byte_by_hand(SerialDevice& port, uint8_t out, bool raise_data_while_high = false) {
+// When, within a bit, CTS is sampled.
+enum class Sample { WhileHigh, BeforeRising, AfterFalling };
+
+bool cts(SerialDevice& port) {
+    uint32_t status = 0;
+    port.get_modem_status(status);
+    return (status & kModemCtsOn) != 0;
+}
+
+// Drives the lines by hand: data set while the clock is low, CTS sampled while it is high
+// unless told otherwise. raise_data_while_high mimics the adapter step that lifts DTR before
+// each sample.
+uint8_t clock_byte_by_hand(SerialDevice& port, uint8_t out, bool raise_data_while_high = false,
+                           Sample sample = Sample::WhileHigh) {
     uint8_t in = 0;
     for (int bit = 7; bit >= 0; --bit) {
         port.set_dtr(((out >> bit) & 1) != 0);
+        bool level = sample == Sample::BeforeRising && cts(port);
         port.set_rts(true);
         if (raise_data_while_high) {
             port.set_dtr(true);
         }
-        uint32_t status = 0;
-        port.get_modem_status(status);
-        in = static_cast<uint8_t>((in << 1) | ((status & kModemCtsOn) != 0 ? 1 : 0));
+        level = sample == Sample::WhileHigh ? cts(port) : level;
         port.set_rts(false);
+        level = sample == Sample::AfterFalling ? cts(port) : level;
+        in = static_cast<uint8_t>((in << 1) | (level ? 1 : 0));
     }
     return in;
 }
@@ -55,10 +67,31 @@ TEST(SimSpiShift, AnswerComesMsbFirstDuringTheFollowingByte) {
     hand.sim.clock().pass_ms(1);
     hand.sim.clear_trace();
     EXPECT_EQ(clock_byte_by_hand(hand.port, 0xFE), 0xFC);
-    // 0xFC = 11111100: the output changes at the rising edges of the first and seventh bit.
+    // 0xFC = 11111100. Its first bit is on the line once the firmware has loaded it; each
+    // further bit goes out at a falling edge, so 0 follows the sixth.
     EXPECT_EQ(hand.sim.trace_text({.sources = {LineSource::Rts, LineSource::Cts}}),
-              "RTS1 CTS1 RTS0 RTS1 RTS0 RTS1 RTS0 RTS1 RTS0 RTS1 RTS0 RTS1 RTS0 RTS1 CTS0 RTS0 "
+              "RTS1 RTS0 RTS1 RTS0 RTS1 RTS0 RTS1 RTS0 RTS1 RTS0 RTS1 RTS0 CTS0 RTS1 RTS0 "
               "RTS1 RTS0");
+}
+
+TEST(SimSpiShift, BitIsValidFromTheFallingEdgeBeforeItsSampleToTheOneAfter) {
+    // As the chip's SPI: data in taken at the rising edge, data out changed at the falling
+    // edge. Sampling after the clock has fallen again reads the next bit.
+    const struct {
+        const char* name;
+        Sample sample;
+        uint8_t expected;
+    } cases[] = {
+        {"while the clock is high", Sample::WhileHigh, 0xFC},
+        {"before the rising edge", Sample::BeforeRising, 0xFC},
+        {"after the falling edge", Sample::AfterFalling, 0xF8},
+    };
+    for (const auto& c : cases) {
+        HandDriven hand;
+        clock_byte_by_hand(hand.port, 0xFE);
+        hand.sim.clock().pass_ms(1);
+        EXPECT_EQ(clock_byte_by_hand(hand.port, 0xFE, false, c.sample), c.expected) << c.name;
+    }
 }
 
 TEST(SimSpiShift, DataIsSampledAtTheRisingEdge) {
