@@ -278,6 +278,35 @@ TEST(LinkSession, OnlyTheSecondByteOfTheConnectReplyIsTheAcknowledgement) {
     }
 }
 
+TEST(LinkSession, UartHandshakesStepByStepWithTheirPauses) {
+    // Port calls stamped with the tick in ms; bytes written in decimal (208 = D0, 210 = D2).
+    const std::string setup =
+        "open COM1@0 settings 1200@0 timeouts 5@0 settings 19200@0 timeouts 5@0 read 20@0 "
+        "timeouts 100@0 timeouts 400@0 ";
+    const std::string first =
+        "write 208@0 write 208@5 write 208@10 read 3@15 write 210@15 read 2@15 ";
+    const struct {
+        const char* what;
+        std::vector<std::vector<uint8_t>> replies;
+        std::string events;
+    } cases[] = {
+        {"first handshake", {{}, {}, {0xD2, 0xD3}}, setup + first + "read 20@35"},
+        {"second handshake",
+         {{}, {}, {}, {}, {}, {0xD2, 0xD3}},
+         setup + first +
+             "read 20@15 write 208@15 write 208@20 write 208@25 write 210@30 read 20@35 "
+             "write 210@35 read 2@115 read 20@135"},
+    };
+    for (const auto& c : cases) {
+        ScriptedLink link;
+        link.device.stamp_ms = &link.clock.now;
+        link.device.replies = {c.replies.begin(), c.replies.end()};
+        ASSERT_EQ(connect_controller(link.state), 0) << c.what;
+        EXPECT_EQ(link.state.link_mode, LinkMode::UartLink) << c.what;
+        EXPECT_EQ(link.device.events_text(), c.events) << c.what;
+    }
+}
+
 TEST(LinkSession, PortFailuresBeforeTheHandshakeAreQuietAndKeepTheLink) {
     const struct {
         const char* what;
