@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -50,12 +51,26 @@ bool asks_for_help(int argc, char** argv) {
     return false;
 }
 
+bool is_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+// Qt aborts the process when it finds no screen; say so plainly and end instead.
+bool display_available() {
+    return is_set("QT_QPA_PLATFORM") || is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (asks_for_help(argc, argv)) {  // answered without a display
         std::fputs(kUsage, stdout);
         return 0;
+    }
+    if (!display_available()) {
+        std::fputs("vlsetup: no display to show the window on (DISPLAY is not set)\n", stderr);
+        return 1;
     }
     QApplication application(argc, argv);  // takes Qt's own options out of argv
     // Qt takes the user's locale for the whole process; numbers shown and stored ("1.50",

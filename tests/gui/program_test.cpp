@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -118,6 +121,25 @@ TEST_P(Program, ReadsAndWritesTheSimulatedControllerThroughTheMainWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Time, Program, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "RealTime" : "VirtualTime"; });
+
+// Started where there is no screen, the program says so and ends instead of aborting.
+TEST(ProgramStart, WithoutADisplayEndsWithAMessage) {
+    FreshStartDirectory start_directory;
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" VL_VLSETUP "' --simulate 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buffer[256];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
+        text.append(buffer, n);
+    }
+    const int status = pclose(out);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    EXPECT_EQ(text, "vlsetup: no display to show the window on (DISPLAY is not set)\n");
+    EXPECT_FALSE(QFile::exists(QStringLiteral("vlsetup.cfg")));  // nothing was started
+}
 
 }  // namespace
 }  // namespace vl::gui
