@@ -417,6 +417,66 @@ TEST(LinkCommands, SpiFormsShiftOutTheirBytesWithTheAnswerSlots) {
     }
 }
 
+TEST(LinkCommands, UartFormsCallByCallWithTheReplyByteTheyUse) {
+    // Bytes written in decimal: 85 "U", 86 "V", 87 "W", 88 "X", 89 "Y", 51 "3".
+    const struct {
+        const char* what;
+        std::function<int(ProgramState&)> command;
+        std::vector<uint8_t> reply;
+        int result;
+        const char* events;
+    } cases[] = {
+        {"read gives reply byte 2",
+         [](ProgramState& s) { return read_param_byte(s, 12); },
+         {0x55, 0x0C, 0x66},
+         0x66,
+         "write 85 write 12 read 3"},
+        {"write read back",
+         [](ProgramState& s) { return write_param_byte(s, 14, 33); },
+         {0x56, 0x0E, 0x21, 0x21},
+         0,
+         "timeouts 5 read 20 timeouts 100 write 86 write 14 write 33 read 4"},
+        {"write another byte back",
+         [](ProgramState& s) { return write_param_byte(s, 14, 33); },
+         {0x56, 0x0E, 0x21, 0x22},
+         1,
+         "timeouts 5 read 20 timeouts 100 write 86 write 14 write 33 read 4"},
+        {"select low byte",
+         [](ProgramState& s) { return (select_page(s, 0x105), 0); },
+         {},
+         0,
+         "write 87 write 5 read 2"},
+        {"load",
+         [](ProgramState& s) { return (load_page_byte(s, 3, 0xA5), 0); },
+         {},
+         0,
+         "write 89 write 3 write 165 read 3"},
+        {"program answers its page",
+         [](ProgramState& s) { return program_page(s, 5); },
+         {0x58, 0x55, 0x33, 0x05},
+         0,
+         "write 88 write 85 write 51 read 4"},
+        {"program answers another",
+         [](ProgramState& s) { return program_page(s, 5); },
+         {0x58, 0x55, 0x33, 0x06},
+         1,
+         "write 88 write 85 write 51 read 4"},
+    };
+    for (const auto& c : cases) {
+        ScriptedLink link;
+        ASSERT_EQ(open_adapter_port(link.state), 0);
+        link.state.link_mode = LinkMode::UartLink;
+        link.device.events.clear();
+        const bool flushes = std::string(c.events).rfind("timeouts", 0) == 0;
+        if (flushes) {
+            link.device.replies.push_back({});  // nothing waits for the write's flush
+        }
+        link.device.replies.push_back(c.reply);
+        EXPECT_EQ(c.command(link.state), c.result) << c.what;
+        EXPECT_EQ(link.device.events_text(), c.events) << c.what;
+    }
+}
+
 TEST(LinkCommands, NoLinkUsesTheSpiForm) {
     Link link(options_for(sim::presets::full_featured(), Wiring::SpiAdapter));
     ASSERT_EQ(detect_adapter(link.state), 0);
