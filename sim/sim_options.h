@@ -14,7 +14,7 @@ namespace vl::sim {
 // (modem-status read) and a tick read take 2.1 us together, so the delay calibration counts
 // about 23800 samples in its 50 ms and settles on the factor 1.
 struct SimCosts {
-    uint64_t tick_read_ns = 100;
+    uint64_t tick_read_ns = 100;  // at least 20: a tick read is never free
     uint64_t modem_status_ns = 2'000;
     uint64_t line_set_ns = 3'000;    // set_dtr, set_rts, set_break
     uint64_t write_call_ns = 5'000;  // per write call; the bytes then take their wire time

@@ -1,11 +1,20 @@
 #include "sim/sim_tick_clock.h"
 
+#include <algorithm>
+
 #include "sim/sim_core.h"
 
 namespace vl::sim {
+namespace {
+
+// A real tick read always takes some time, so a loop that waits for the tick to move ends
+// even when a test sets every cost to zero.
+constexpr uint64_t kShortestTickReadNs = 20;
+
+}  // namespace
 
 uint32_t SimTickClock::tick_ms() {
-    core_.operation(core_.options.costs.tick_read_ns);
+    core_.operation(std::max(core_.options.costs.tick_read_ns, kShortestTickReadNs));
     return static_cast<uint32_t>(core_.now() / 1'000'000 + core_.options.tick_start_ms);
 }
 

@@ -162,6 +162,19 @@ TEST(SimTime, TickWrapsAround) {
     EXPECT_LT(program.sim.clock().tick_ms(), 100U);
 }
 
+TEST(SimTime, TickMovesOnEvenWhenEveryCostIsZero) {
+    // A loop that reads the tick until it moves must end, as on a real clock.
+    SimCosts free_of_cost;
+    free_of_cost = {0, 0, 0, 0, 0, 0, 0, 0};
+    Simulator sim({.costs = free_of_cost});
+    const uint32_t start = sim.clock().tick_ms();
+    int reads = 0;
+    while (sim.clock().tick_ms() == start && reads < 10'000'000) {
+        ++reads;
+    }
+    EXPECT_NE(sim.clock().tick_ms(), start);
+}
+
 TEST(SimTime, RealTimeRunsTheSameModelOnTheMonotonicClock) {
     SimProgram program({.real_time = true, .record_trace = false});
     const auto start = std::chrono::steady_clock::now();
