@@ -32,6 +32,8 @@ constexpr DialogTemplate kDialog{
     .width = 200,
     .height = 70,
     .controls = kControls,
+    // Its three buttons only look like default buttons: Enter closes it, as Ende does.
+    .enter_command = ids::kOk,
 };
 
 }  // namespace

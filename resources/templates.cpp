@@ -81,6 +81,9 @@ std::string_view english_label(const DialogTemplate& dialog, const ControlTempla
 }
 
 int enter_command(const DialogTemplate& dialog) {
+    if (dialog.enter_command != 0) {
+        return dialog.enter_command;
+    }
     for (const ControlTemplate& control : dialog.controls) {
         if (control.kind == ControlKind::DefaultButton) {
             return control.id;

@@ -87,6 +87,9 @@ struct DialogTemplate {
     int width = 0;    // client size in dialog units, without the menu bar
     int height = 0;
     std::span<const ControlTemplate> controls;  // in tab order
+    // What Enter sends: 0 for the number of the first default button (1 when there is none),
+    // or this command.
+    int enter_command = 0;
 };
 
 // Dialog templates 1227, 1230, 1231 and 1239; nullptr for any other number.

@@ -79,12 +79,13 @@ TEST(Parity, EnterSendsTheSameCommandInBothWindows) {
     struct Case {
         int dialog_id;
         int command;  // what the user gets: the default button, or OK without one
+        bool is_button;
     };
     const Case cases[] = {
-        {ids::kMainDialog, ids::kCancel},
-        {ids::kLockDialog, ids::kLockRead},
-        {ids::kGovernorDialog, ids::kGovernorRead},
-        {ids::kSpeedDialog, ids::kOk},
+        {ids::kMainDialog, ids::kCancel, true},
+        {ids::kLockDialog, ids::kOk, false},  // Enter closes the lock dialog like Ende
+        {ids::kGovernorDialog, ids::kGovernorRead, true},
+        {ids::kSpeedDialog, ids::kOk, true},
     };
     for (const Case& c : cases) {
         RecordingHandler qt_handler;
@@ -94,13 +95,16 @@ TEST(Parity, EnterSendsTheSameCommandInBothWindows) {
         window.show();
         QTest::keyClick(&window, Qt::Key_Return);
         form.press_enter();
-        // A disabled default button ignores Enter, as it ignores a click.
-        window.set_enabled(c.command, false);
-        form.set_enabled(c.command, false);
-        QTest::keyClick(&window, Qt::Key_Return);
-        form.press_enter();
-        EXPECT_EQ(qt_handler.commands, std::vector<int>{c.command}) << c.dialog_id;
-        EXPECT_EQ(form_handler.commands, std::vector<int>{c.command}) << c.dialog_id;
+        std::vector<int> expected{c.command};
+        if (c.is_button) {
+            // A disabled default button ignores Enter, as it ignores a click.
+            window.set_enabled(c.command, false);
+            form.set_enabled(c.command, false);
+            QTest::keyClick(&window, Qt::Key_Return);
+            form.press_enter();
+        }
+        EXPECT_EQ(qt_handler.commands, expected) << c.dialog_id;
+        EXPECT_EQ(form_handler.commands, expected) << c.dialog_id;
     }
 }
 

@@ -67,13 +67,11 @@ void expect_widget_of_kind(const DialogTemplate& dialog, const ControlTemplate& 
         }
         case ControlKind::Button:
         case ControlKind::DefaultButton: {
-            // Qt has one default button a window: the template's first default button.
-            const auto first_default =
-                std::find_if(dialog.controls.begin(), dialog.controls.end(),
-                             [](const auto& c) { return c.kind == ControlKind::DefaultButton; });
+            // Qt has one default button a window: the one Enter presses, if it is a button.
             ASSERT_NE(qobject_cast<QPushButton*>(widget), nullptr);
-            EXPECT_EQ(qobject_cast<QPushButton*>(widget)->isDefault(),
-                      first_default != dialog.controls.end() && &*first_default == &control);
+            EXPECT_EQ(
+                qobject_cast<QPushButton*>(widget)->isDefault(),
+                control.kind == ControlKind::DefaultButton && control.id == enter_command(dialog));
         } break;
         case ControlKind::Label:
             ASSERT_NE(qobject_cast<QLabel*>(widget), nullptr);

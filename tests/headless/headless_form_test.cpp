@@ -189,7 +189,7 @@ TEST(HeadlessForm, KeysEndingAndRepaint) {
     };
     HeadlessForm form(ids::kLockDialog, &handler);
     form.init();
-    form.press_enter();  // the default button, "Lesen"
+    form.press_enter();  // closes the lock dialog like Ende: command 1
     form.accept();
     EXPECT_FALSE(form.ended());
     form.press_escape();
@@ -199,7 +199,7 @@ TEST(HeadlessForm, KeysEndingAndRepaint) {
     form.press_enter();
     form.accept();
     EXPECT_EQ(handler.init_count, 1);
-    EXPECT_EQ(handler.commands, (Commands{1204, 1, 2}));
+    EXPECT_EQ(handler.commands, (Commands{1, 1, 2}));
     EXPECT_EQ(form.repaint_count(), 3);
 }
 
