@@ -32,9 +32,11 @@ class AdapterWiring {
     const Signal& dsr() const { return dsr_; }
 
     // True while the port's TXD and RXD reach the controller's UART: on the UART link, through
-    // an adapter that is plugged in. A break holds TXD in the space state, so no byte leaves.
+    // an adapter that is plugged in, on a port that is there. A break holds TXD in the space state,
+    // so no byte leaves.
     bool uart_joined() const {
-        return options_.wiring == Wiring::UartLink && options_.adapter_present;
+        return options_.wiring == Wiring::UartLink && options_.adapter_present &&
+               options_.port_present;
     }
 
     // Brings every joined line in line with its source under the options in force; called

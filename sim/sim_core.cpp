@@ -28,6 +28,13 @@ SimCore::SimCore(SimOptions start_options)
 
 void SimCore::operation(uint64_t cost_ns) {
     run_to(now() + cost_ns);
+    follow_options();
+}
+
+void SimCore::follow_options() {
+    if (!options.port_present) {
+        port.lose_device();
+    }
     wiring.sync();
     // CTS may have come on meanwhile: bytes held by hardware flow control go out.
     port.release_held();

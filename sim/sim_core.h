@@ -28,6 +28,8 @@ class SimCore {
     // A host operation: its cost passes with everything that falls due meanwhile, and the
     // lines follow any option changed since the last operation.
     void operation(uint64_t cost_ns);
+    // Brings the model in line with options changed since the last operation.
+    void follow_options();
     // Lets time run to t_ns, running each pending event at its own moment on the way.
     void run_to(uint64_t t_ns);
     // A byte the port finished sending at at_ns, in the port's framing at that time.

@@ -46,8 +46,11 @@ struct SimOptions {
     bool adapter_present = true;      // false: DSR never follows DTR
     std::optional<bool> dsr_stuck{};  // DSR stuck high (true) or low (false)
     bool port_openable = true;        // false: open() fails (port held elsewhere or missing)
-    bool record_trace = true;         // false: trace() stays empty (long real-time runs)
-    uint32_t tick_start_ms = 0;       // the tick counter's value at the start (wrap-around tests)
+    // false: the device is gone, as a USB adapter pulled out: open() fails, every call on a
+    // handle opened before fails until it is closed, and the adapter's lines drop.
+    bool port_present = true;
+    bool record_trace = true;    // false: trace() stays empty (long real-time runs)
+    uint32_t tick_start_ms = 0;  // the tick counter's value at the start (wrap-around tests)
     // What the driver reports before anyone sets the line: for example a port that another
     // program left with flow control on. Read once, at construction.
     LineSettings driver_settings{9600};

@@ -35,7 +35,8 @@ SimSerialDevice::SimSerialDevice(SimCore& core)
 
 bool SimSerialDevice::open(const std::string& name) {
     core_.operation(core_.options.costs.open_ns);
-    if (open_ || !known_port_name(name) || !core_.options.port_openable) {
+    if (open_ || !known_port_name(name) || !core_.options.port_openable ||
+        !core_.options.port_present) {
         core_.trace.record(LineSource::Open, 0);
         return false;
     }
@@ -50,16 +51,34 @@ bool SimSerialDevice::open(const std::string& name) {
     return true;
 }
 
+bool SimSerialDevice::usable() const {
+    return open_ && !dead_;
+}
+
+void SimSerialDevice::lose_device() {
+    if (open_ && !dead_) {
+        // The handle stays, but what it was sending and had received is gone.
+        dead_ = true;
+        received_.clear();
+        held_.clear();
+    }
+    // The lines go with the device: the controller drops into reset, DSR falls.
+    core_.wiring.dtr().set(false);
+    core_.wiring.rts().set(false);
+    core_.wiring.brk().set(false);
+}
+
 void SimSerialDevice::close() {
     core_.operation(core_.options.costs.close_ns);
     if (!open_) {
         return;
     }
     // The break ends with the handle: the controller goes back into reset.
-    if (core_.wiring.brk().level()) {
+    if (usable() && core_.wiring.brk().level()) {
         set_line(kBreakLine, false);
     }
     open_ = false;
+    dead_ = false;
     received_.clear();
     held_.clear();
     core_.trace.record(LineSource::Close, 0);
@@ -67,7 +86,7 @@ void SimSerialDevice::close() {
 
 bool SimSerialDevice::get_line_settings(LineSettings& settings) {
     core_.operation(core_.options.costs.settings_ns);
-    if (!open_) {
+    if (!usable()) {
         return false;
     }
     settings = settings_;
@@ -76,7 +95,7 @@ bool SimSerialDevice::get_line_settings(LineSettings& settings) {
 
 bool SimSerialDevice::set_line_settings(const LineSettings& settings) {
     core_.operation(core_.options.costs.settings_ns);
-    if (!open_ || settings.baud_rate == 0 || settings.data_bits < 5 || settings.data_bits > 8) {
+    if (!usable() || settings.baud_rate == 0 || settings.data_bits < 5 || settings.data_bits > 8) {
         return false;
     }
     settings_ = settings;
@@ -95,7 +114,7 @@ bool SimSerialDevice::set_line_settings(const LineSettings& settings) {
 
 bool SimSerialDevice::set_read_timeouts(const ReadTimeouts& timeouts) {
     core_.operation(core_.options.costs.settings_ns);
-    if (!open_) {
+    if (!usable()) {
         return false;
     }
     timeouts_ = timeouts;
@@ -105,17 +124,17 @@ bool SimSerialDevice::set_read_timeouts(const ReadTimeouts& timeouts) {
 
 bool SimSerialDevice::set_dtr(bool level) {
     core_.operation(core_.options.costs.line_set_ns);
-    return open_ && set_line(kDtrLine, level);
+    return usable() && set_line(kDtrLine, level);
 }
 
 bool SimSerialDevice::set_rts(bool level) {
     core_.operation(core_.options.costs.line_set_ns);
-    return open_ && set_line(kRtsLine, level);
+    return usable() && set_line(kRtsLine, level);
 }
 
 bool SimSerialDevice::set_break(bool on) {
     core_.operation(core_.options.costs.line_set_ns);
-    return open_ && set_line(kBreakLine, on);
+    return usable() && set_line(kBreakLine, on);
 }
 
 bool SimSerialDevice::set_line(int which, bool level) {
@@ -139,7 +158,7 @@ bool SimSerialDevice::set_line(int which, bool level) {
 
 bool SimSerialDevice::get_modem_status(uint32_t& status) {
     core_.operation(core_.options.costs.modem_status_ns);
-    if (!open_) {
+    if (!usable()) {
         return false;
     }
     status = (core_.wiring.cts().level() ? kModemCtsOn : 0U) |
@@ -149,7 +168,7 @@ bool SimSerialDevice::get_modem_status(uint32_t& status) {
 
 std::size_t SimSerialDevice::write(const uint8_t* data, std::size_t n) {
     core_.operation(core_.options.costs.write_call_ns);
-    if (!open_) {
+    if (!usable()) {
         return 0;
     }
     // The call returns at once; the bytes leave one after another at the port's baud rate.
@@ -176,7 +195,7 @@ bool SimSerialDevice::may_send() const {
 }
 
 void SimSerialDevice::release_held() {
-    while (open_ && !held_.empty() && may_send()) {
+    while (usable() && !held_.empty() && may_send()) {
         send_on_wire(held_.front());
         held_.pop_front();
     }
@@ -212,7 +231,7 @@ std::size_t SimSerialDevice::take_received(uint8_t* data, std::size_t n, uint64_
 
 std::size_t SimSerialDevice::read(uint8_t* data, std::size_t n) {
     core_.operation(core_.options.costs.read_call_ns);
-    if (!open_ || n == 0) {
+    if (!usable() || n == 0) {
         return 0;
     }
     const uint64_t start = core_.now();
@@ -239,7 +258,7 @@ std::size_t SimSerialDevice::read(uint8_t* data, std::size_t n) {
 }
 
 void SimSerialDevice::receive_from_wire(uint8_t byte, uint32_t baud, uint64_t at_ns) {
-    if (!open_ || received_.size() >= kReceiveCapacity) {
+    if (!usable() || received_.size() >= kReceiveCapacity) {
         return;
     }
     if (baud != settings_.baud_rate || !eight_n_one(settings_)) {

@@ -34,6 +34,9 @@ class SimSerialDevice : public vl::SerialDevice {
 
     // A byte from the controller's UART, complete at at_ns after its stop bit, sent at baud.
     void receive_from_wire(uint8_t byte, uint32_t baud, uint64_t at_ns);
+    // The device is gone (SimOptions::port_present false): an open handle fails from now on,
+    // and the lines the port drove fall.
+    void lose_device();
     // Sends the bytes that flow control held back, as far as it now lets them go.
     void release_held();
     const LineSettings& line_settings() const { return settings_; }
@@ -45,6 +48,8 @@ class SimSerialDevice : public vl::SerialDevice {
         uint64_t at_ns;
     };
 
+    // True while the handle is open and its device has not vanished since it was opened.
+    bool usable() const;
     bool set_line(int which, bool level);
     bool may_send() const;
     void send_on_wire(uint8_t byte);
@@ -55,6 +60,7 @@ class SimSerialDevice : public vl::SerialDevice {
 
     SimCore& core_;
     bool open_ = false;
+    bool dead_ = false;  // the device vanished while this handle was open
     LineSettings settings_;
     ReadTimeouts timeouts_{};
     std::deque<Received> received_;

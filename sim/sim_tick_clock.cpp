@@ -20,7 +20,7 @@ uint32_t SimTickClock::tick_ms() {
 
 void SimTickClock::pass_ms(uint32_t ms) {
     core_.run_to(core_.now() + static_cast<uint64_t>(ms) * 1'000'000);
-    core_.wiring.sync();
+    core_.follow_options();
 }
 
 }  // namespace vl::sim

@@ -27,11 +27,16 @@ TEST(SimPort, OpensTheEightPortNamesOnceEach) {
 }
 
 TEST(SimPort, PortThatCannotBeOpenedGivesTheInitError) {
-    SimProgram program({.port_openable = false});
-    EXPECT_EQ(open_adapter_port(program.state), 1);
-    EXPECT_EQ(program.state.last_error_text, "COM-Init-Error!");
-    program.sim.options().port_openable = true;
-    EXPECT_EQ(open_adapter_port(program.state), 0);
+    for (const bool held_elsewhere : {true, false}) {
+        SimProgram program;
+        bool& switch_on = held_elsewhere ? program.sim.options().port_openable
+                                         : program.sim.options().port_present;
+        switch_on = false;
+        EXPECT_EQ(open_adapter_port(program.state), 1) << held_elsewhere;
+        EXPECT_EQ(program.state.last_error_text, "COM-Init-Error!") << held_elsewhere;
+        switch_on = true;
+        EXPECT_EQ(open_adapter_port(program.state), 0) << held_elsewhere;
+    }
 }
 
 TEST(SimPort, OpenRaisesDtrAndRtsAndCloseDropsTheBreak) {
@@ -69,6 +74,46 @@ TEST(SimPort, ClosedDeviceFailsChangesNoLineButCostsTime) {
     EXPECT_EQ(sim.now_ns() - before, 3 * costs.line_set_ns + costs.modem_status_ns +
                                          3 * costs.settings_ns + costs.write_call_ns +
                                          costs.read_call_ns);
+}
+
+TEST(SimPort, VanishedPortFailsEveryCallUntilItIsOpenedAnew) {
+    // An adapter pulled out while the port is open: its lines go with it (the controller drops
+    // into reset, DSR falls), every call on the old handle fails, and the port opens again
+    // only once it is back.
+    SimProgram program;
+    ASSERT_EQ(detect_adapter(program.state), 0);
+    restart_controller(program.state);
+    ASSERT_TRUE(program.sim.controller().running());
+    program.sim.clear_trace();
+    SerialDevice& port = program.sim.serial();
+    uint32_t status = 0;
+    uint8_t byte = 0x55;
+    program.sim.options().port_present = false;
+    EXPECT_FALSE(port.set_dtr(false));
+    EXPECT_FALSE(port.get_modem_status(status));
+    EXPECT_EQ(port.write(&byte, 1), 0U);
+    EXPECT_EQ(port.read(&byte, 1), 0U);
+    EXPECT_FALSE(program.sim.controller().running());
+    EXPECT_TRUE(port.is_open()) << "the handle is held until it is closed";
+    program.sim.options().port_present = true;
+    EXPECT_FALSE(port.get_modem_status(status)) << "the old handle stays dead";
+    port.close();
+    EXPECT_TRUE(port.open("COM1"));
+    EXPECT_TRUE(port.get_modem_status(status));
+    EXPECT_EQ(program.sim.trace_text(), "DSR0 close open DTR1 DSR1 RTS1");
+}
+
+TEST(SimPort, SessionOnAVanishedPortEndsInTheReopen) {
+    for (Wiring wiring : {Wiring::SpiAdapter, Wiring::UartLink}) {
+        SimProgram program({.wiring = wiring});
+        ASSERT_EQ(connect_controller(program.state), 0);
+        program.sim.options().port_present = false;
+        EXPECT_EQ(connect_controller(program.state), 1);
+        EXPECT_EQ(program.state.last_error_text, "COM-Init-Error!");
+        EXPECT_TRUE(program.desktop.boxes.empty());
+        program.sim.options().port_present = true;
+        EXPECT_EQ(connect_controller(program.state), 0);
+    }
 }
 
 TEST(SimTrace, TextNamesEachEventAndItsTime) {
