@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <vector>
 
 #include "line/adapter.h"
 #include "line/serial_port.h"
 #include "line/timing.h"
+#include "link/link_commands.h"
 #include "link/link_session.h"
 #include "tests/sim/sim_fixture.h"
 
@@ -218,6 +221,36 @@ TEST(SimTime, TickMovesOnEvenWhenEveryCostIsZero) {
         ++reads;
     }
     EXPECT_NE(sim.clock().tick_ms(), start);
+}
+
+TEST(SimTime, VirtualRunRepeatsToTheNanosecond) {
+    // Nothing in the model may depend on the real clock: the same calls give the same events
+    // at the same moments, on both links.
+    for (Wiring wiring : {Wiring::SpiAdapter, Wiring::UartLink}) {
+        auto run = [wiring] {
+            auto program = std::make_unique<SimProgram>(SimOptions{.wiring = wiring});
+            detect_adapter(program->state);
+            connect_controller(program->state);
+            read_param_byte(program->state, 12);
+            write_param_byte(program->state, 13, 0xFC);
+            return program;
+        };
+        const auto first = run();
+        const auto second = run();
+        auto command_times = [](SimProgram& program) {
+            std::vector<uint64_t> times;
+            for (const auto& record : program.sim.controller().command_log()) {
+                times.push_back(record.time_ns);
+            }
+            return times;
+        };
+        EXPECT_EQ(first->sim.trace(), second->sim.trace());
+        EXPECT_EQ(first->sim.now_ns(), second->sim.now_ns());
+        EXPECT_EQ(command_times(*first), command_times(*second));
+        EXPECT_EQ(first->sim.controller().command_log_text(),
+                  second->sim.controller().command_log_text());
+        EXPECT_EQ(first->sim.controller().cell(13), 0xFC);
+    }
 }
 
 TEST(SimTime, RealTimeRunsTheSameModelOnTheMonotonicClock) {
