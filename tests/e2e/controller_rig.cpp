@@ -99,8 +99,11 @@ ControllerRig::ControllerRig(sim::ControllerConfig config, sim::Wiring wiring)
       controller_(options_.controller, time_, wiring == sim::Wiring::UartLink),
       wiring_(options_, controller_, trace_) {
     controller_.set_uart_transmitter([this](uint8_t byte, uint64_t end_ns, uint32_t baud) {
-        // Called by the firmware, so with the lock already held.
-        outgoing_.push_back(Outgoing{byte, end_ns, baud});
+        // Called by the firmware, so with the lock already held. A reply only reaches the
+        // port where the wiring joins the controller's UART.
+        if (wiring_.uart_joined()) {
+            outgoing_.push_back(Outgoing{byte, end_ns, baud});
+        }
     });
 }
 
@@ -238,6 +241,11 @@ bool ControllerRig::take_from_master() {
     }
     const LineSettings line = line_of(port_.pty.master());
     std::lock_guard<std::mutex> guard(mutex_);
+    // Bytes reach the controller only where the wiring joins its UART, and not while a break
+    // holds TXD (on the SPI adapter TXD is the reset line).
+    if (!wiring_.uart_joined() || wiring_.brk().level()) {
+        return true;
+    }
     const bool intact = at_rate_8n1(line, controller_.timing().uart_baud_rate);
     for (ssize_t i = 0; i < count; ++i) {
         controller_.receive_uart(buffer[i], intact, time_.now_ns());
