@@ -6,7 +6,7 @@
 #include <cctype>
 #include <optional>
 
-#include "app/decimal_text.h"
+#include "core/decimal_text.h"
 
 namespace vl {
 namespace {

@@ -1,5 +1,5 @@
 // Fuzz target: the number texts the program reads from its form fields and its settings file
-// (params/form_entries.h, app/decimal_text.h), and the ratio text it writes.
+// (params/form_entries.h, core/decimal_text.h), and the ratio text it writes.
 //
 // Input: byte 0 picks the field widths (low nibble: the decimal field width 1 to 16; high
 // nibble: how many characters of a number field are looked at, 0 to 15), bytes 1 to 4 are a
@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/decimal_text.h"
+#include "core/decimal_text.h"
 #include "fuzz/fuzz_check.h"
 #include "params/form_entries.h"
 

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/decimal_text.h"
+#include "core/decimal_text.h"
 #include "app/settings_file.h"
 #include "core/program_state.h"
 #include "fuzz/fuzz_check.h"

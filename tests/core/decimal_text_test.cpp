@@ -1,6 +1,6 @@
 // Number texts as the field readers take them and the ratio as it is written.
 
-#include "app/decimal_text.h"
+#include "core/decimal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,25 @@ TEST(DecimalText, IntegersReadLikeAWidthLimitedConversion) {
         EXPECT_EQ(parse_decimal_int(c.text), c.value) << "'" << c.text << "'";
     }
     EXPECT_EQ(parse_decimal_int("1234", 2), 12);
+}
+
+TEST(DecimalText, NonFiniteWordsAndOverflowAreTold) {
+    using Kind = DecimalFloat::Kind;
+    struct Case {
+        std::string text;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"inf", Kind::NotFinite},      {"-INF", Kind::NotFinite}, {" nan", Kind::NotFinite},
+        {"infinity", Kind::NotFinite}, {"1e39", Kind::NotFinite}, {"in", Kind::None},
+        {"--1", Kind::None},           {"1.5", Kind::Finite},     {"x", Kind::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(read_decimal_float(c.text).kind, c.kind) << "'" << c.text << "'";
+        // Only a finite number counts as a number for the settings file.
+        EXPECT_EQ(parse_decimal_float(c.text).has_value(), c.kind == Kind::Finite) << c.text;
+    }
+    EXPECT_LT(read_decimal_float("-inf").value, 0.0f);
 }
 
 TEST(DecimalText, FractionsTakeOnlyAPointAndStayFinite) {

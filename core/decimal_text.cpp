@@ -1,7 +1,8 @@
-#include "app/decimal_text.h"
+#include "core/decimal_text.h"
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace vl {
 namespace {
@@ -34,6 +35,20 @@ std::size_t skip_sign(std::string_view field, std::size_t at) {
     return at < field.size() && (field[at] == '+' || field[at] == '-') ? at + 1 : at;
 }
 
+// "inf" or "nan" at the start of the field after its sign, in any case.
+bool starts_with_word(std::string_view field, std::size_t at, std::string_view word) {
+    if (field.size() - at < word.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = field[at + i];
+        if ((c | 0x20) != word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<int32_t> parse_decimal_int(std::string_view text, std::size_t width) {
@@ -53,7 +68,7 @@ std::optional<int32_t> parse_decimal_int(std::string_view text, std::size_t widt
     return static_cast<int32_t>(value);
 }
 
-std::optional<float> parse_decimal_float(std::string_view text, std::size_t width) {
+DecimalFloat read_decimal_float(std::string_view text, std::size_t width) {
     const std::string_view field = number_field(text, width);
     const std::size_t mantissa_start = skip_sign(field, 0);
     std::size_t end = skip_digits(field, mantissa_start);
@@ -64,7 +79,14 @@ std::optional<float> parse_decimal_float(std::string_view text, std::size_t widt
         end = after_point;
     }
     if (digit_count == 0) {
-        return std::nullopt;
+        const float sign = !field.empty() && field[0] == '-' ? -1.0f : 1.0f;
+        if (starts_with_word(field, mantissa_start, "inf")) {
+            return {DecimalFloat::Kind::NotFinite, sign * std::numeric_limits<float>::infinity()};
+        }
+        if (starts_with_word(field, mantissa_start, "nan")) {
+            return {DecimalFloat::Kind::NotFinite, std::numeric_limits<float>::quiet_NaN()};
+        }
+        return {};
     }
     if (end < field.size() && (field[end] == 'e' || field[end] == 'E')) {
         const std::size_t exponent_digits = skip_sign(field, end + 1);
@@ -78,9 +100,17 @@ std::optional<float> parse_decimal_float(std::string_view text, std::size_t widt
     float value = 0.0f;
     const auto result = std::from_chars(field.data() + from, field.data() + end, value);
     if (result.ec != std::errc{} || !std::isfinite(value)) {
+        return {DecimalFloat::Kind::NotFinite, std::numeric_limits<float>::quiet_NaN()};
+    }
+    return {DecimalFloat::Kind::Finite, value};
+}
+
+std::optional<float> parse_decimal_float(std::string_view text, std::size_t width) {
+    const DecimalFloat number = read_decimal_float(text, width);
+    if (number.kind != DecimalFloat::Kind::Finite) {
         return std::nullopt;
     }
-    return value;
+    return number.value;
 }
 
 std::string format_two_decimals(float value) {

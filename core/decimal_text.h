@@ -20,9 +20,19 @@ inline constexpr std::size_t kNumberFieldWidth = 8;
 std::optional<int32_t> parse_decimal_int(std::string_view text,
                                          std::size_t width = kNumberFieldWidth);
 
-// Skips leading white space, then reads [sign] digits [. digits] [e [sign] digits] within width
-// characters; at least one digit is needed. Only a point separates decimals ("2,5" reads 2).
-// Nothing when no number is there or when it does not fit a finite float.
+// What a float field holds: no number, a finite float, or one that is not: "inf" or "nan" as a
+// scanf conversion reads them (value infinite or NaN), or digits too large for a float (NaN).
+struct DecimalFloat {
+    enum class Kind { None, Finite, NotFinite };
+    Kind kind = Kind::None;
+    float value = 0.0f;
+};
+
+// Skips leading white space, then reads [sign] digits [. digits] [e [sign] digits], or [sign]
+// "inf" / "nan" in any case, within width characters; at least one digit is needed for a
+// number. Only a point separates decimals ("2,5" reads 2).
+DecimalFloat read_decimal_float(std::string_view text, std::size_t width = kNumberFieldWidth);
+// The same, nothing when no number is there or when it does not fit a finite float.
 std::optional<float> parse_decimal_float(std::string_view text,
                                          std::size_t width = kNumberFieldWidth);
 
