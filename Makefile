@@ -32,8 +32,8 @@ clean:
 	rm -rf $(BUILD_DIR)
 
 # Builds the fuzz targets with clang (preset "fuzz") and runs each for FUZZ_TIME seconds, 30
-# unless given. New inputs go to build-fuzz/corpus/<target>, crashing ones to
-# build-fuzz/artifacts; the seeds in fuzz/corpus stay as they are. Every target runs; the
+# unless given. The seeds of fuzz/corpus/<target> are copied into build-fuzz/corpus/<target>,
+# where new inputs go too; crashing ones go to build-fuzz/artifacts. Every target runs; the
 # command fails at the end when any of them found a crash.
 .PHONY: fuzz
 fuzz:
@@ -42,9 +42,10 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS)
 	@failed=""; for b in $(CURDIR)/build-fuzz/fuzz/fuzz_*; do t=$${b##*/fuzz_}; \
 	  mkdir -p $(CURDIR)/build-fuzz/corpus/$$t $(CURDIR)/build-fuzz/artifacts; \
+	  cp -n $(CURDIR)/fuzz/corpus/$$t/* $(CURDIR)/build-fuzz/corpus/$$t/; \
 	  echo "== $$t"; \
 	  $$b -max_total_time=$(or $(FUZZ_TIME),30) -timeout=10 -print_final_stats=1 \
 	    -artifact_prefix=$(CURDIR)/build-fuzz/artifacts/$$t- \
-	    $(CURDIR)/build-fuzz/corpus/$$t $(CURDIR)/fuzz/corpus/$$t || failed="$$failed $$t"; \
+	    $(CURDIR)/build-fuzz/corpus/$$t || failed="$$failed $$t"; \
 	done; \
 	if [ -n "$$failed" ]; then echo "crashes found by:$$failed (see build-fuzz/artifacts)"; exit 1; fi
