@@ -1,19 +1,23 @@
 // Fuzz target: the settings file "vlsetup.cfg" with arbitrary content, read at start-up and by
 // the motor values, then written back and stored again.
 //
-// Input: byte 0 holds switches (bit 0: the platform has a parallel port; bit 1: no file at all),
-// bytes 1 to 4 a pole count (little endian) for a store, the rest is the file content.
+// Input: byte 0 holds switches (bit 0: the platform has a parallel port; bit 1: no file at all;
+// bit 2: an update file is recorded too), bytes 1 to 4 a pole count (little endian) for a
+// store, the rest is the file content. The recorded update file is named after the content (its
+// separators and NULs as '_'), so that names with and without ".upd" of any length come up.
 //
 // Promises checked: nothing but the file changes, and in it only the fields each access owns;
 // the port text follows the start-up rules; the motor values are usable numbers; the rewrite is
 // canonical; a later store leaves a file that loads back to the stored values, and a pole count
-// that does not fit its field is refused without touching the file.
+// that does not fit its field is refused without touching the file; an update path is recorded
+// cut after its ".upd" when it fits before the motor values, and refused otherwise.
 
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -26,8 +30,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/decimal_text.h"
 #include "app/settings_file.h"
+#include "core/decimal_text.h"
 #include "core/program_state.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_directory.h"
@@ -39,6 +43,8 @@ namespace {
 
 constexpr uint8_t kParallelPortBit = 0x01;
 constexpr uint8_t kNoFileBit = 0x02;
+constexpr uint8_t kUpdatePathBit = 0x04;
+constexpr std::size_t kLongestFileName = 250;
 constexpr std::size_t kHeaderSize = 5;
 
 // A scratch directory tree: root/start is the start directory, and root must hold nothing else.
@@ -47,6 +53,7 @@ struct Workplace {
     std::string root;
     std::string start;
     std::string file;
+    std::string updates;  // root/u: where the update files are made
 };
 
 Workplace make_workplace(const ScratchDirectory& scratch) {
@@ -58,6 +65,8 @@ Workplace make_workplace(const ScratchDirectory& scratch) {
     place.start = place.root + "/start";
     require(mkdir(place.start.c_str(), 0700) == 0, "the start directory can be made");
     place.file = place.start + "/" + kSettingsFileName;
+    place.updates = place.root + "/u";
+    require(mkdir(place.updates.c_str(), 0700) == 0, "the update directory can be made");
     return place;
 }
 
@@ -256,10 +265,74 @@ void check_motor_values(bool parallel_port, int32_t pole_to_store) {
             "a stored pole count loads back", std::to_string(pole_to_store));
 }
 
+// An update file named after the content, made in root/u; nothing when no such file can be
+// made (an empty name, "." or "..").
+std::optional<std::string> update_file_for(std::string_view content) {
+    std::string name(content.substr(0, kLongestFileName));
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::replace(name.begin(), name.end(), '\0', '_');
+    if (name.empty() || name == "." || name == "..") {
+        return std::nullopt;
+    }
+    const std::string path = workplace().updates + "/" + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+void remove_update_files() {
+    for (const std::string& name : entries_of(workplace().updates)) {
+        std::remove((workplace().updates + "/" + name).c_str());
+    }
+}
+
+// Where the first ".upd" of any case starts, looking from position 1 to 250.
+std::size_t update_extension_at(const std::string& path) {
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::size_t at = lower.find(".upd", 1);
+    return at <= 250 ? at : std::string::npos;
+}
+
+void check_update_path(bool parallel_port, std::string_view content) {
+    const std::optional<std::string> chosen = update_file_for(content);
+    if (!chosen) {
+        return;
+    }
+    const std::string before = file_now();
+    const std::size_t extension = update_extension_at(*chosen);
+    const bool fits = extension != std::string::npos && extension + 4 <= kMaxRecordedPathLength;
+    Run run(simulator(), parallel_port);
+    std::string path = *chosen;
+    std::string name;
+    const int result = record_update_path(run.state, path, name);
+    require(run.desktop.messages().empty(), "recording an update path shows no box");
+    if (!fits) {
+        require(result == 1, "an update path without room or without .upd is refused", path);
+        require(file_now() == before, "a refused update path leaves the file as it was");
+        return;
+    }
+    require(result == 0, "an update path that fits is recorded", run.state.last_error_text);
+    require(path == chosen->substr(0, extension + 4), "the update path is cut after .upd", path);
+    require(name == path.substr(path.find_last_of("/\\") + 1),
+            "the update file name is what follows the last separator", name);
+    std::string expected = overwritten(before, static_cast<std::size_t>(kPathLineFeedOffset), "\n");
+    expected = overwritten(expected, static_cast<std::size_t>(kUpdatePathOffset),
+                           path + std::string(1, '\0') + std::string(kPathTrailingBlanks, ' '));
+    // Offsets from 256 on (the motor values) stay as they were: the path has to fit before them.
+    require(file_now() == expected, "the update path is written at its place and nothing else",
+            printable(file_now().substr(0, 256)));
+}
+
 void check_only_the_file() {
     const Workplace& place = workplace();
     const std::vector<std::string> in_root = entries_of(place.root);
-    require(in_root.size() == 1 && in_root[0] == "start", "nothing is written beside the start");
+    require(in_root.size() == 2 && std::count(in_root.begin(), in_root.end(), "start") == 1 &&
+                std::count(in_root.begin(), in_root.end(), "u") == 1,
+            "nothing is written beside the start directory");
     const std::vector<std::string> in_start = entries_of(place.start);
     require(in_start.size() == 1 && in_start[0] == kSettingsFileName,
             "nothing but the settings file is written in the start directory");
@@ -297,6 +370,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     check_port_setting(parallel_port, file_present, content);
     require(chdir(place.home.c_str()) == 0, "the fuzzer's directory can be entered");
     check_motor_values(parallel_port, pole_to_store);
+    if ((data[0] & kUpdatePathBit) != 0) {
+        check_update_path(parallel_port, content);
+        remove_update_files();
+    }
     check_only_the_file();
     require(chdir(place.home.c_str()) == 0, "the fuzzer's directory can be entered");
     return 0;
