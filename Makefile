@@ -37,7 +37,7 @@ clean:
 # command fails at the end when any of them found a crash.
 .PHONY: fuzz
 fuzz:
-	@command -v clang++ >/dev/null || { echo "make fuzz needs clang: apt-get install clang"; exit 1; }
+	./scripts/install-deps.sh clang
 	cmake --preset fuzz
 	cmake --build build-fuzz -j $(JOBS)
 	@failed=""; for b in $(CURDIR)/build-fuzz/fuzz/fuzz_*; do t=$${b##*/fuzz_}; \

@@ -97,10 +97,16 @@ int32_t read_pole_count(std::FILE* file) {
     return value && *value != 0 ? *value : kDefaultPoleCount;
 }
 
+// A ratio whose two-decimal text is longer than the reader takes (1e8 is rewritten as
+// "100000000.00") would load as another number next time; like 0, it counts as no ratio.
+bool ratio_reads_back(float ratio) {
+    return ratio != 0.0f && format_two_decimals(ratio).size() <= kNumberFieldWidth;
+}
+
 float read_gear_ratio(std::FILE* file) {
     const std::optional<std::string> text = read_text(file, kGearRatioTextLength);
     const std::optional<float> value = text ? parse_decimal_float(*text) : std::nullopt;
-    return value && *value != 0.0f ? *value : kDefaultGearRatio;
+    return value && ratio_reads_back(*value) ? *value : kDefaultGearRatio;
 }
 
 void skip_separator(std::FILE* file) {

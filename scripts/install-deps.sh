@@ -1,9 +1,10 @@
 #!/bin/sh
 # Installs the Debian 12 packages the build, the tests and the program need, when missing.
+# Further packages may be named on the command line (make fuzz asks for clang).
 set -eu
 
 packages="build-essential cmake make pkg-config googletest libgtest-dev libgmock-dev \
-libbenchmark-dev qt6-base-dev libgl1-mesa-dev xvfb xauth"
+libbenchmark-dev qt6-base-dev libgl1-mesa-dev xvfb xauth $*"
 
 missing=""
 for p in $packages; do

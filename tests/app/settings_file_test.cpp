@@ -144,8 +144,11 @@ TEST_F(SettingsFileTest, LoadMotorValuesParsesFieldsAndRewritesThemCanonically) 
         {"ab", "abc", 2, 1.0f, " 2", "1.00"},   // so does no number
         {"12", "2,5", 12, 2.0f, "12", "2.00"},  // a decimal comma ends the number
         {"12", "4.75\ntail", 12, 4.75f, "12", "4.75"},
-        {"12", "nan", 12, 1.0f, "12", "1.00"},   // not a decimal number
-        {"12", "1e99", 12, 1.0f, "12", "1.00"},  // no finite float
+        {"12", "nan", 12, 1.0f, "12", "1.00"},                // not a decimal number
+        {"12", "1e99", 12, 1.0f, "12", "1.00"},               // no finite float
+        {"12", "99999.99", 12, 99999.99f, "12", "99999.99"},  // its text still fits
+        {"12", "1e8", 12, 1.0f, "12", "1.00"},  // would be rewritten longer than it is read
+        {"12", "777777.7", 12, 1.0f, "12", "1.00"},
     };
     for (const Case& c : cases) {
         put_file(settings_bytes("COM2", c.pole, c.ratio));
@@ -153,6 +156,11 @@ TEST_F(SettingsFileTest, LoadMotorValuesParsesFieldsAndRewritesThemCanonically) 
         EXPECT_EQ(load_motor_values(state), 0) << c.pole << " " << c.ratio;
         EXPECT_EQ(state.motor.pole_count, c.pole_count) << c.pole;
         EXPECT_FLOAT_EQ(state.motor.gear_ratio, c.gear_ratio) << c.ratio;
+        EXPECT_EQ(file(), settings_bytes("COM2", c.pole_after, c.ratio_after)) << c.ratio;
+        // The rewrite is canonical: loading it again changes nothing.
+        const MotorValues first = state.motor;
+        EXPECT_EQ(load_motor_values(state), 0);
+        EXPECT_EQ(state.motor.gear_ratio, first.gear_ratio) << c.ratio;
         EXPECT_EQ(file(), settings_bytes("COM2", c.pole_after, c.ratio_after)) << c.ratio;
     }
     EXPECT_TRUE(desktop.messages().empty());
