@@ -87,38 +87,20 @@ void report_per_operation(benchmark::State& run, const FreeDevice& device) {
     run.counters["limit_ns"] = kLimitNs;
 }
 
-void BM_set_data_out(benchmark::State& run) {
+// One of the three line-setting operations, toggling its line on every call.
+template <void (*SetLine)(vl::ProgramState&, int)>
+void BM_set_line(benchmark::State& run) {
     Bench b;
     int level = 0;
     for (auto _ : run) {
-        vl::set_data_out(b.state, level);
+        SetLine(b.state, level);
         level ^= 1;
     }
     report_per_operation(run, b.device);
 }
-BENCHMARK(BM_set_data_out);
-
-void BM_set_clock(benchmark::State& run) {
-    Bench b;
-    int level = 0;
-    for (auto _ : run) {
-        vl::set_clock(b.state, level);
-        level ^= 1;
-    }
-    report_per_operation(run, b.device);
-}
-BENCHMARK(BM_set_clock);
-
-void BM_set_reset(benchmark::State& run) {
-    Bench b;
-    int level = 0;
-    for (auto _ : run) {
-        vl::set_reset(b.state, level);
-        level ^= 1;
-    }
-    report_per_operation(run, b.device);
-}
-BENCHMARK(BM_set_reset);
+BENCHMARK(BM_set_line<vl::set_data_out>)->Name("BM_set_data_out");
+BENCHMARK(BM_set_line<vl::set_clock>)->Name("BM_set_clock");
+BENCHMARK(BM_set_line<vl::set_reset>)->Name("BM_set_reset");
 
 void BM_read_data_in(benchmark::State& run) {
     Bench b;
