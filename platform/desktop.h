@@ -20,7 +20,7 @@ struct FileChoice {
 };
 
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
 
     // A modal message box; owner nullptr means a box of its own, owned by no window.

@@ -9,7 +9,7 @@
 namespace vl {
 
 class DialogWindow {
-public:
+  public:
     virtual ~DialogWindow() = default;
 
     // The resource number of the template this window was built from (1227 for the main window).
@@ -45,7 +45,7 @@ public:
 // What a dialog does: its start-up and its commands (buttons, check boxes, radio buttons and
 // menu items, by resource number; 1 and 2 for Enter and Escape / the close box).
 class DialogHandler {
-public:
+  public:
     virtual ~DialogHandler() = default;
     virtual void on_init(DialogWindow& window) = 0;
     virtual void on_command(DialogWindow& window, int command) = 0;

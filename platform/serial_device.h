@@ -47,7 +47,7 @@ inline constexpr uint32_t kModemCtsOn = 0x10;
 inline constexpr uint32_t kModemDsrOn = 0x20;
 
 class SerialDevice {
-public:
+  public:
     virtual ~SerialDevice() = default;
 
     // Opens the named port ("COM1" to "COM8") for exclusive use. False when it cannot be opened.

@@ -7,7 +7,7 @@
 namespace vl {
 
 class TickClock {
-public:
+  public:
     virtual ~TickClock() = default;
 
     // Milliseconds since some fixed start; wraps around at 2^32.
