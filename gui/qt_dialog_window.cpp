@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 
 #include "resources/ids.h"
 
@@ -136,80 +137,106 @@ void QtDialogWindow::build_controls(QWidget* client) {
     name_fields_by_buddies();
 }
 
+// One maker per kind of control; every kind has its row.
 QWidget* QtDialogWindow::make_widget(const ControlTemplate& control, std::size_t index,
                                      QWidget* client) {
-    const QString text = to_qt(control.german);
-    const int id = control.id;
-    switch (control.kind) {
-        case ControlKind::Edit:
-        case ControlKind::NumberEdit:
-        case ControlKind::ReadOnlyEdit: {
-            auto* edit = new QLineEdit(client);
-            edit->setReadOnly(control.kind == ControlKind::ReadOnlyEdit);
-            if (control.kind == ControlKind::NumberEdit) {
-                edit->setValidator(new QRegularExpressionValidator(
-                    QRegularExpression(QStringLiteral("[0-9]*")), edit));
-            }
-            return edit;
-        }
-        case ControlKind::Check: {
-            auto* box = new QCheckBox(text, client);
-            box->setChecked(control.start.checked);
-            connect(box, &QCheckBox::clicked, this, [this, id] { send_command(id); });
-            return box;
-        }
-        case ControlKind::Radio:
-        case ControlKind::AutoRadio: {
-            auto* radio = new QRadioButton(text, client);
-            // Exclusivity is the template's (auto radios) or the handler's (program radios).
-            radio->setAutoExclusive(false);
-            radio->setChecked(control.start.checked);
-            const bool automatic = control.kind == ControlKind::AutoRadio;
-            connect(radio, &QRadioButton::clicked, this, [this, index, automatic](bool checked) {
-                on_radio_clicked(index, automatic, checked);
-            });
-            return radio;
-        }
-        case ControlKind::List: {
-            auto* list = new QComboBox(client);
-            list->setEditable(true);
-            list->setInsertPolicy(QComboBox::NoInsert);
-            list->setCompleter(nullptr);
-            // Typed text is not an entry: only a picked entry counts as the selection.
-            connect(list->lineEdit(), &QLineEdit::textEdited, this, [list](const QString& typed) {
-                const int cursor = list->lineEdit()->cursorPosition();
-                list->setCurrentIndex(-1);
-                list->lineEdit()->setText(typed);
-                list->lineEdit()->setCursorPosition(cursor);
-            });
-            return list;
-        }
-        case ControlKind::Button:
-        case ControlKind::DefaultButton: {
-            auto* button = new QPushButton(text, client);
-            button->setAutoDefault(true);  // Enter on a focused button presses it
-            // Qt knows one default button a window: the one the Enter key sends.
-            if (control.kind == ControlKind::DefaultButton && id == enter_command(*template_)) {
-                button->setDefault(true);
-            }
-            connect(button, &QPushButton::clicked, this, [this, id] { send_command(id); });
-            return button;
-        }
-        case ControlKind::GroupBox: {
-            auto* group = new QGroupBox(text, client);
-            group->setAccessibleName(text);
-            return group;
-        }
-        case ControlKind::Label:
-        default: {
-            auto* label = new QLabel(client);
-            label->setTextFormat(Qt::PlainText);
-            label->setText(text);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            label->setAccessibleName(accessible_text(control.german));
-            return label;
-        }
+    using Maker = QWidget* (QtDialogWindow::*)(const ControlTemplate&, std::size_t, QWidget*);
+    struct KindMaker {
+        ControlKind kind;
+        Maker make;
+    };
+    static constexpr KindMaker kMakers[] = {
+        {ControlKind::Edit, &QtDialogWindow::make_edit},
+        {ControlKind::NumberEdit, &QtDialogWindow::make_edit},
+        {ControlKind::ReadOnlyEdit, &QtDialogWindow::make_edit},
+        {ControlKind::Check, &QtDialogWindow::make_check},
+        {ControlKind::Radio, &QtDialogWindow::make_radio},
+        {ControlKind::AutoRadio, &QtDialogWindow::make_radio},
+        {ControlKind::List, &QtDialogWindow::make_list},
+        {ControlKind::Button, &QtDialogWindow::make_button},
+        {ControlKind::DefaultButton, &QtDialogWindow::make_button},
+        {ControlKind::Label, &QtDialogWindow::make_label},
+        {ControlKind::GroupBox, &QtDialogWindow::make_group_box},
+    };
+    const auto row = std::find_if(std::begin(kMakers), std::end(kMakers),
+                                  [&](const KindMaker& m) { return m.kind == control.kind; });
+    // A kind without a row would be a template this build does not know; it shows as text.
+    const Maker make = row != std::end(kMakers) ? row->make : &QtDialogWindow::make_label;
+    return (this->*make)(control, index, client);
+}
+
+QWidget* QtDialogWindow::make_edit(const ControlTemplate& control, std::size_t, QWidget* client) {
+    auto* edit = new QLineEdit(client);
+    edit->setReadOnly(control.kind == ControlKind::ReadOnlyEdit);
+    if (control.kind == ControlKind::NumberEdit) {
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     }
+    return edit;
+}
+
+QWidget* QtDialogWindow::make_check(const ControlTemplate& control, std::size_t, QWidget* client) {
+    auto* box = new QCheckBox(to_qt(control.german), client);
+    box->setChecked(control.start.checked);
+    const int id = control.id;
+    connect(box, &QCheckBox::clicked, this, [this, id] { send_command(id); });
+    return box;
+}
+
+QWidget* QtDialogWindow::make_radio(const ControlTemplate& control, std::size_t index,
+                                    QWidget* client) {
+    auto* radio = new QRadioButton(to_qt(control.german), client);
+    // Exclusivity is the template's (auto radios) or the handler's (program radios).
+    radio->setAutoExclusive(false);
+    radio->setChecked(control.start.checked);
+    const bool automatic = control.kind == ControlKind::AutoRadio;
+    connect(radio, &QRadioButton::clicked, this, [this, index, automatic](bool checked) {
+        on_radio_clicked(index, automatic, checked);
+    });
+    return radio;
+}
+
+QWidget* QtDialogWindow::make_list(const ControlTemplate&, std::size_t, QWidget* client) {
+    auto* list = new QComboBox(client);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setCompleter(nullptr);
+    // Typed text is not an entry: only a picked entry counts as the selection.
+    connect(list->lineEdit(), &QLineEdit::textEdited, this, [list](const QString& typed) {
+        const int cursor = list->lineEdit()->cursorPosition();
+        list->setCurrentIndex(-1);
+        list->lineEdit()->setText(typed);
+        list->lineEdit()->setCursorPosition(cursor);
+    });
+    return list;
+}
+
+QWidget* QtDialogWindow::make_button(const ControlTemplate& control, std::size_t, QWidget* client) {
+    auto* button = new QPushButton(to_qt(control.german), client);
+    button->setAutoDefault(true);  // Enter on a focused button presses it
+    const int id = control.id;
+    // Qt knows one default button a window: the one the Enter key sends.
+    if (control.kind == ControlKind::DefaultButton && id == enter_command(*template_)) {
+        button->setDefault(true);
+    }
+    connect(button, &QPushButton::clicked, this, [this, id] { send_command(id); });
+    return button;
+}
+
+QWidget* QtDialogWindow::make_label(const ControlTemplate& control, std::size_t, QWidget* client) {
+    auto* label = new QLabel(client);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(to_qt(control.german));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setAccessibleName(accessible_text(control.german));
+    return label;
+}
+
+QWidget* QtDialogWindow::make_group_box(const ControlTemplate& control, std::size_t,
+                                        QWidget* client) {
+    auto* group = new QGroupBox(to_qt(control.german), client);
+    group->setAccessibleName(to_qt(control.german));
+    return group;
 }
 
 // Each edit and list is named by its label: the label's mnemonic and a screen reader's name.

@@ -71,6 +71,13 @@ class QtDialogWindow : public QDialog, public DialogWindow {
 
     void build_controls(QWidget* client);
     QWidget* make_widget(const ControlTemplate& control, std::size_t index, QWidget* client);
+    QWidget* make_edit(const ControlTemplate& control, std::size_t index, QWidget* client);
+    QWidget* make_check(const ControlTemplate& control, std::size_t index, QWidget* client);
+    QWidget* make_radio(const ControlTemplate& control, std::size_t index, QWidget* client);
+    QWidget* make_list(const ControlTemplate& control, std::size_t index, QWidget* client);
+    QWidget* make_button(const ControlTemplate& control, std::size_t index, QWidget* client);
+    QWidget* make_label(const ControlTemplate& control, std::size_t index, QWidget* client);
+    QWidget* make_group_box(const ControlTemplate& control, std::size_t index, QWidget* client);
     void name_fields_by_buddies();
     void build_menu(const MenuTemplate& menu);
     void on_radio_clicked(std::size_t index, bool automatic, bool now_checked);
