@@ -5,7 +5,7 @@ PRESET ?= default
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build test run bench clean format
+.PHONY: deps configure build test run bench clean format screenshot
 
 deps:
 	./scripts/install-deps.sh
@@ -21,6 +21,13 @@ test: build
 
 run: build
 	$(BUILD_DIR)/gui/vlsetup --simulate
+
+# The README's picture of the main window after a Read: the Qt window test saves it in the build
+# tree, from where it is copied to docs/.
+screenshot: build
+	rm -f $(BUILD_DIR)/screenshots/screenshot-main.png
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/gui/gui_tests --gtest_filter='Time/Program.*/VirtualTime'
+	cp $(BUILD_DIR)/screenshots/screenshot-main.png docs/screenshot-main.png
 
 bench: build
 	for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -1,6 +1,7 @@
 // The whole program through the real Qt windows: the main window opens over the simulated
 // controller, "Lesen" fills the form, "Schreiben" stores a changed value, "Ende" ends it. Also
-// saves the README screenshot of the main window as a Read leaves it.
+// saves a screenshot of the main window as a Read leaves it (in the build tree; `make
+// screenshot` puts it into docs/ for the README).
 
 #include <gtest/gtest.h>
 
@@ -96,8 +97,9 @@ TEST_P(Program, ReadsAndWritesTheSimulatedControllerThroughTheMainWindow) {
 
         if (!real_time) {
             window->setWindowIcon(program_icon());
-            ASSERT_TRUE(QDir().mkpath(VL_DOCS_DIR));
-            EXPECT_TRUE(window->grab().save(QStringLiteral(VL_DOCS_DIR "/screenshot-main.png")));
+            ASSERT_TRUE(QDir().mkpath(VL_SCREENSHOT_DIR));
+            EXPECT_TRUE(
+                window->grab().save(QStringLiteral(VL_SCREENSHOT_DIR "/screenshot-main.png")));
         }
         // A changed full-speed pulse, typed with a decimal comma, reaches the controller.
         auto* full_speed = window->item_widget(ids::kFullSpeedField);
