@@ -87,6 +87,11 @@ void SimController::load_page_byte(uint8_t offset, uint8_t data) {
 }
 
 uint8_t SimController::program_selected_page() {
+    ++pages_programmed_;
+    if (config_.faults.failing_page == selected_page_) {
+        page_buffer_.fill(0xFF);
+        return static_cast<uint8_t>(~selected_page_);
+    }
     uint8_t target = selected_page_;
     const auto& remap = config_.faults.page_remap;
     if (remap && remap->selected == selected_page_) {

@@ -61,6 +61,8 @@ class SimController {
     std::optional<FlashPage> flash_page(uint8_t page) const;
     const std::map<uint8_t, FlashPage>& flash_pages() const { return flash_; }
     uint8_t selected_page() const { return selected_page_; }
+    // How many page programming commands the loader has carried out since the start.
+    int pages_programmed() const { return pages_programmed_; }
 
     // The latest kCommandLogCapacity commands, oldest first.
     const CommandLog& command_log() const { return log_; }
@@ -109,6 +111,7 @@ class SimController {
     std::map<uint8_t, FlashPage> flash_;
     FlashPage page_buffer_{};
     uint8_t selected_page_ = 0;
+    int pages_programmed_ = 0;
     CommandLog log_;
 };
 

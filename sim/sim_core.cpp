@@ -32,6 +32,11 @@ void SimCore::operation(uint64_t cost_ns) {
 }
 
 void SimCore::follow_options() {
+    if (options.port_vanishes_after_pages &&
+        controller.pages_programmed() >= *options.port_vanishes_after_pages) {
+        options.port_present = false;
+        options.port_vanishes_after_pages.reset();  // once: a test may plug the port back in
+    }
     if (!options.port_present) {
         port.lose_device();
     }

@@ -49,6 +49,10 @@ struct SimOptions {
     // false: the device is gone, as a USB adapter pulled out: open() fails, every call on a
     // handle opened before fails until it is closed, and the adapter's lines drop.
     bool port_present = true;
+    // The device vanishes (port_present turns false) at the first host operation after the
+    // controller has programmed this many pages: an adapter pulled out in the middle of an
+    // update.
+    std::optional<int> port_vanishes_after_pages{};
     bool record_trace = true;    // false: trace() stays empty (long real-time runs)
     uint32_t tick_start_ms = 0;  // the tick counter's value at the start (wrap-around tests)
     // What the driver reports before anyone sets the line: for example a port that another
