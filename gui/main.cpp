@@ -15,6 +15,7 @@
 #include "core/program_state.h"
 #include "gui/program_icon.h"
 #include "gui/qt_desktop.h"
+#include "gui/qt_start.h"
 #include "posix/monotonic_tick_clock.h"
 #include "posix/posix_serial_device.h"
 #include "sim/simulator.h"
@@ -51,16 +52,6 @@ bool asks_for_help(int argc, char** argv) {
     return false;
 }
 
-bool is_set(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] != '\0';
-}
-
-// Qt aborts the process when it finds no screen; say so plainly and end instead.
-bool display_available() {
-    return is_set("QT_QPA_PLATFORM") || is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,11 +59,13 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (!display_available()) {
-        std::fputs("vlsetup: no display to show the window on (DISPLAY is not set)\n", stderr);
+    // Qt aborts the process when it finds no screen; say so plainly and end instead.
+    if (!vl::gui::display_named()) {
+        std::fprintf(stderr, "%s\n", vl::gui::no_display_line().c_str());
         return 1;
     }
-    QApplication application(argc, argv);  // takes Qt's own options out of argv
+    // Takes Qt's own options out of argv; ends the process where the display cannot be reached.
+    const auto application = vl::gui::start_application(argc, argv);
     // Qt takes the user's locale for the whole process; numbers shown and stored ("1.50",
     // "2.00" in vlsetup.cfg) keep the decimal point whatever the desktop's language.
     std::setlocale(LC_NUMERIC, "C");

@@ -124,23 +124,42 @@ TEST_P(Program, ReadsAndWritesTheSimulatedControllerThroughTheMainWindow) {
 INSTANTIATE_TEST_SUITE_P(Time, Program, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "RealTime" : "VirtualTime"; });
 
-// Started where there is no screen, the program says so and ends instead of aborting.
-TEST(ProgramStart, WithoutADisplayEndsWithAMessage) {
+// Started where no screen can be reached, the program says why in one line and ends with exit
+// code 1 instead of aborting in Qt.
+TEST(ProgramStart, WithoutAReachableDisplayEndsWithOneLine) {
+    struct Case {
+        const char* environment;
+        const char* line;
+    };
+    // No X server listens on display 7919.
+    const Case cases[] = {
+        {"", "(DISPLAY is not set)"},
+        {"DISPLAY=:7919", "(cannot connect to DISPLAY=:7919)"},
+        {"WAYLAND_DISPLAY=bogus", "(cannot connect to WAYLAND_DISPLAY=bogus; DISPLAY is not set)"},
+        {"QT_QPA_PLATFORM=foo", "(the Qt platform QT_QPA_PLATFORM=foo cannot be started)"},
+        {"QT_QPA_PLATFORM=xcb DISPLAY=:7919", "(cannot connect to DISPLAY=:7919)"},
+    };
     FreshStartDirectory start_directory;
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" VL_VLSETUP "' --simulate 2>&1";
-    FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string text;
-    char buffer[256];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
-        text.append(buffer, n);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        // The time limit turns a hang into a failure.
+        const std::string command = std::string(
+                                        "env -u DISPLAY -u WAYLAND_DISPLAY -u "
+                                        "QT_QPA_PLATFORM -u XDG_SESSION_TYPE ") +
+                                    c.environment + " timeout 30 '" VL_VLSETUP "' --simulate 2>&1";
+        FILE* out = popen(command.c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        std::string text;
+        char buffer[256];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
+            text.append(buffer, n);
+        }
+        const int status = pclose(out);
+        ASSERT_TRUE(WIFEXITED(status)) << text;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+        EXPECT_EQ(text, std::string("vlsetup: no display to show the window on ") + c.line + "\n");
+        EXPECT_FALSE(QFile::exists(QStringLiteral("vlsetup.cfg")));  // nothing was started
     }
-    const int status = pclose(out);
-    ASSERT_TRUE(WIFEXITED(status)) << text;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
-    EXPECT_EQ(text, "vlsetup: no display to show the window on (DISPLAY is not set)\n");
-    EXPECT_FALSE(QFile::exists(QStringLiteral("vlsetup.cfg")));  // nothing was started
 }
 
 }  // namespace
