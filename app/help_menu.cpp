@@ -1,8 +1,8 @@
 #include "app/help_menu.h"
 
-#include <cstdio>
-
-#include "params/param_map.h"
+#include "controller/cell_map.h"
+#include "core/decimal_text.h"
+#include "core/message_box.h"
 
 namespace vl {
 
@@ -12,16 +12,13 @@ std::string about_text() {
     text += "Hilfe und Updates: ";
     text += kServicePageUrl;
     text += "\n\n";
-    char version[16];
-    std::snprintf(version, sizeof version, "%4x", static_cast<unsigned>(kSetupProgramVersion));
     text += "Version: ";
-    text += version;
+    text += format_hex(kSetupProgramVersion, 4, HexCase::Lower, Padding::Blanks);
     return text;
 }
 
 void show_about(ProgramState& state) {
-    state.desktop.message_box(nullptr, about_text(), std::string(kAboutCaption),
-                              MessageButtons::Ok);
+    show_box(state, nullptr, about_text(), kAboutCaption);
 }
 
 void open_service_page(ProgramState& state) {

@@ -1,8 +1,8 @@
 #include "app/port_choice.h"
 
+#include "controller/command_frame.h"
 #include "line/adapter.h"
 #include "line/serial_port.h"
-#include "params/param_boxes.h"
 #include "resources/ids.h"
 
 namespace vl {

@@ -6,11 +6,15 @@
 
 namespace vl {
 
+// The current directory, once at start, as the start directory of the run; on failure
+// "_getcwd error" goes to the error output and the result is empty.
+std::string find_start_directory();
+
 // Runs the main window modally until it ends; returns the program's exit code, 0.
 int start_program(ProgramState& state);
 
-// The main window's start-up: StatusField off, the start directory recorded, the port text
-// loaded from the settings file and its port chosen, the form's lists filled.
+// The main window's start-up: StatusField off, the port text loaded from the settings file and its
+// port chosen, the form's lists filled.
 void init_main_window(ProgramState& state, DialogWindow& window);
 
 // "Ende" (command 2, also Escape and the close box): stores the port text, closes the port and

@@ -1,8 +1,10 @@
 #include "core/decimal_text.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace vl {
 namespace {
@@ -113,14 +115,56 @@ std::optional<float> parse_decimal_float(std::string_view text, std::size_t widt
     return number.value;
 }
 
-std::string format_two_decimals(float value) {
-    char buffer[64];
+namespace {
+
+template <typename Number>
+std::string two_decimals(Number value) {
+    char buffer[512];  // the widest double in fixed notation has 309 digits before the point
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
     if (result.ec != std::errc{}) {
         return "0.00";
     }
     return std::string(buffer, result.ptr);
+}
+
+std::string padded(std::string text, int width, char fill) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (static_cast<int>(text.size()) >= width) {
+        return text;
+    }
+    const std::size_t missing = static_cast<std::size_t>(width) - text.size();
+    // Zeros go after the sign, blanks before it, as printf places them.
+    return fill == '0' && negative ? "-" + std::string(missing, '0') + text.substr(1)
+                                   : std::string(missing, fill) + text;
+}
+
+}  // namespace
+
+std::string format_two_decimals(float value) {
+    return two_decimals(value);
+}
+
+std::string format_two_decimals(double value) {
+    return two_decimals(value);
+}
+
+std::string format_padded_int(int value, int width) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return padded(std::string(buffer, result.ptr), width, ' ');
+}
+
+std::string format_hex(unsigned value, int width, HexCase hex_case, Padding padding) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
+    std::string text(buffer, result.ptr);
+    if (hex_case == HexCase::Upper) {
+        for (char& c : text) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return padded(std::move(text), width, padding == Padding::Zeros ? '0' : ' ');
 }
 
 }  // namespace vl

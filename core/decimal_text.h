@@ -38,5 +38,15 @@ std::optional<float> parse_decimal_float(std::string_view text,
 
 // "%1.2f": the value rounded to two decimals with a point, at least one digit before it.
 std::string format_two_decimals(float value);
+// The same for a double: what "%1.2f" prints, whatever the process locale.
+std::string format_two_decimals(double value);
+
+// "%Nd": the decimal value right-aligned in at least width characters, padded with blanks.
+std::string format_padded_int(int value, int width);
+// "%0NX" and "%Nx": the value in hexadecimal, upper or lower case, at least width characters,
+// padded with zeros or blanks as asked.
+enum class HexCase { Upper, Lower };
+enum class Padding { Zeros, Blanks };
+std::string format_hex(unsigned value, int width, HexCase hex_case, Padding padding);
 
 }  // namespace vl

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/desktop.h"
 #include "platform/dialog_window.h"
@@ -51,8 +52,12 @@ struct MotorValues {
 };
 
 struct ProgramState {
-    ProgramState(SerialDevice& serial_device, TickClock& tick_clock, Desktop& desktop_services)
-        : serial(serial_device), clock(tick_clock), desktop(desktop_services) {}
+    ProgramState(SerialDevice& serial_device, TickClock& tick_clock, Desktop& desktop_services,
+                 std::string start_directory_path = {})
+        : serial(serial_device),
+          clock(tick_clock),
+          desktop(desktop_services),
+          start_directory(std::move(start_directory_path)) {}
     ProgramState(const ProgramState&) = delete;
     ProgramState& operator=(const ProgramState&) = delete;
 
@@ -70,6 +75,9 @@ struct ProgramState {
     MotorValues motor;
     uint8_t kept_lock_byte = 0;
 
+    // The directory the program was started from, found once by the front end: the settings file
+    // and the ports file are found there. Empty when it could not be found (the current
+    // directory then stands in).
     std::string start_directory;
     // The main window while it is open, and the window that receives StatusField output.
     DialogWindow* main_window = nullptr;

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "controller/controller_identity.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/read_rig.h"
-#include "params/controller_identity.h"
 #include "params/form_entries.h"
 #include "params/param_map.h"
 #include "resources/ids.h"

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "controller/controller_identity.h"
 #include "core/program_state.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/garbling_serial_device.h"
 #include "headless/headless_form.h"
 #include "headless/scripted_desktop.h"
-#include "params/controller_identity.h"
 #include "params/main_form.h"
 #include "params/read_parameters.h"
 #include "params/write_parameters.h"

@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings_file.h"
+#include "controller/settings_file.h"
 #include "core/decimal_text.h"
 #include "core/program_state.h"
 #include "fuzz/fuzz_check.h"

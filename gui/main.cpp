@@ -3,13 +3,10 @@
 // running in real time, so every window can be tried without hardware.
 
 #include <QApplication>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/shell.h"
 #include "core/program_state.h"
@@ -24,22 +21,20 @@ namespace {
 
 constexpr const char* kUsage = "usage: vlsetup [--simulate]\n";
 
-int run_simulated(vl::Desktop& desktop) {
+int run_simulated(vl::Desktop& desktop, const std::string& start_directory) {
     vl::sim::SimOptions options;
     options.real_time = true;
     options.record_trace = false;  // a long interactive run would only pile up line events
     vl::sim::Simulator simulator(options);
-    vl::ProgramState state(simulator.serial(), simulator.clock(), desktop);
+    vl::ProgramState state(simulator.serial(), simulator.clock(), desktop, start_directory);
     return vl::start_program(state);
 }
 
-int run_on_serial_ports(vl::Desktop& desktop) {
+int run_on_serial_ports(vl::Desktop& desktop, const std::string& start_directory) {
     // The ports file belongs to the start directory, whatever directory is current later.
-    std::error_code error;
-    const std::filesystem::path start_directory = std::filesystem::current_path(error);
-    vl::posix::PosixSerialDevice serial(error ? std::string() : start_directory.string());
+    vl::posix::PosixSerialDevice serial(start_directory);
     vl::posix::MonotonicTickClock clock;
-    vl::ProgramState state(serial, clock, desktop);
+    vl::ProgramState state(serial, clock, desktop, start_directory);
     return vl::start_program(state);
 }
 
@@ -66,9 +61,6 @@ int main(int argc, char** argv) {
     }
     // Takes Qt's own options out of argv; ends the process where the display cannot be reached.
     const auto application = vl::gui::start_application(argc, argv);
-    // Qt takes the user's locale for the whole process; numbers shown and stored ("1.50",
-    // "2.00" in vlsetup.cfg) keep the decimal point whatever the desktop's language.
-    std::setlocale(LC_NUMERIC, "C");
     bool simulate = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--simulate") == 0) {
@@ -81,5 +73,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("vlsetup"));
     QApplication::setWindowIcon(vl::gui::program_icon());
     vl::gui::QtDesktop desktop;
-    return simulate ? run_simulated(desktop) : run_on_serial_ports(desktop);
+    const std::string start_directory = vl::find_start_directory();
+    return simulate ? run_simulated(desktop, start_directory)
+                    : run_on_serial_ports(desktop, start_directory);
 }

@@ -26,10 +26,6 @@ bool reply_acknowledged(const ProgramState& state) {
     return state.port.receive_buffer[1] == kHandshakeAck;
 }
 
-void show_box(ProgramState& state, std::string_view text, std::string_view caption) {
-    state.desktop.message_box(nullptr, std::string(text), std::string(caption), MessageButtons::Ok);
-}
-
 // Closes and reopens the port, then puts it on the UART link settings. 0 or 1 (message kept).
 int open_uart_link(ProgramState& state) {
     close_adapter_port(state);
@@ -66,36 +62,31 @@ bool second_handshake(ProgramState& state) {
     return reply_acknowledged(state);
 }
 
-ConnectOutcome uart_success(ProgramState& state) {
+ConnectResult uart_success(ProgramState& state) {
     state.link_mode = LinkMode::UartLink;
     wait_ms(state, kUartSettleMs);
     receive_raw(state, 20);
-    return ConnectOutcome::Connected;
+    return ConnectResult::Connected;
 }
 
-ConnectOutcome spi_attempt(ProgramState& state) {
+ConnectResult spi_attempt(ProgramState& state) {
     wait_ms(state, kHandshakePauseMs);
     const uint8_t paced_code = probe_device_paced(state);
     set_status_text(state, " ");
     repaint_current_window(state);
     if (paced_code != kDeviceCodeVarlo) {
         if (detect_adapter(state) != 0) {
-            show_box(state, state.last_error_text, kCaptionError);
-            set_status_text(state, " ");
-            set_status_enabled(state, false);
-            repaint_current_window(state);
-            return ConnectOutcome::FailedShown;
+            return ConnectResult::AdapterMissing;
         }
         restart_controller(state);
     }
     const uint8_t code = probe_device(state);
     if (code == kDeviceCodeVarlo) {
         state.link_mode = LinkMode::SpiLink;
-        return ConnectOutcome::Connected;
+        return ConnectResult::Connected;
     }
-    show_box(state, is_other_device(code) ? kWrongDevice : kNoConnection, kCaptionErrorLoud);
     state.link_mode = LinkMode::NoLink;
-    return ConnectOutcome::FailedShown;
+    return is_other_device(code) ? ConnectResult::WrongDevice : ConnectResult::NoAnswer;
 }
 
 }  // namespace
@@ -132,18 +123,14 @@ uint8_t probe_device_paced(ProgramState& state) {
     return code;
 }
 
-int connect_controller(ProgramState& state) {
-    return connect_controller_outcome(state) == ConnectOutcome::Connected ? 0 : 1;
-}
-
-ConnectOutcome connect_controller_outcome(ProgramState& state) {
+ConnectResult connect_controller(ProgramState& state) {
     // A controller reached before is tried over SPI first, whatever link it used then.
     if (state.link_mode != LinkMode::NoLink && probe_device_paced(state) == kDeviceCodeVarlo) {
         state.link_mode = LinkMode::SpiLink;
-        return ConnectOutcome::Connected;
+        return ConnectResult::Connected;
     }
     if (open_uart_link(state) != 0) {
-        return ConnectOutcome::FailedUnshown;
+        return ConnectResult::PortUnusable;
     }
     if (first_handshake(state) || second_handshake(state)) {
         return uart_success(state);

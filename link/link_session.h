@@ -21,30 +21,25 @@ inline constexpr uint8_t kProbeByte = 0xFE;
 inline constexpr uint32_t kUartBaudRate = 19200;
 inline constexpr ReadTimeouts kSessionReadTimeouts{3, 0, 400};
 
-// Boxes of the session.
-inline constexpr std::string_view kWrongDevice = "falsches Gerät!";
-inline constexpr std::string_view kNoConnection = "Keine Verbindung!";
-inline constexpr std::string_view kCaptionError = "Error";
-inline constexpr std::string_view kCaptionErrorLoud = "ERROR!";
-
 // True for the codes of a device of another kind (as opposed to no answer at all).
 bool is_other_device(uint8_t device_code);
 
-// 0 = link_mode is UartLink or SpiLink; 1 = failure (shown, or only in last_error_text when
-// the port could not be opened or configured).
-int connect_controller(ProgramState& state);
-
-enum class ConnectOutcome {
-    Connected,
-    FailedShown,    // a box has told the user
-    FailedUnshown,  // the port could not be reopened or configured: only last_error_text
+// How connect_controller ended. The link session shows nothing itself: the command frame
+// (controller/) tells the user what each failure means.
+enum class ConnectResult {
+    Connected,       // link_mode is UartLink or SpiLink
+    PortUnusable,    // the port could not be reopened or configured; last_error_text says why
+    AdapterMissing,  // the adapter vanished before the SPI probe; last_error_text says so
+    WrongDevice,     // a device of another kind answered the probe; link_mode is NoLink
+    NoAnswer,        // nothing answered the probe; link_mode is NoLink
 };
-// connect_controller, telling whether a failure has been shown to the user yet.
-ConnectOutcome connect_controller_outcome(ProgramState& state);
+
+// Finds the link the controller answers on now and records it in state.link_mode.
+[[nodiscard]] ConnectResult connect_controller(ProgramState& state);
 // Two probe bytes 0xFE over SPI; the second answer is the device code.
-uint8_t probe_device(ProgramState& state);
+[[nodiscard]] uint8_t probe_device(ProgramState& state);
 // The same with 5 ms before, between and after the bytes.
-uint8_t probe_device_paced(ProgramState& state);
+[[nodiscard]] uint8_t probe_device_paced(ProgramState& state);
 
 // The line settings of the UART link: 19200 baud 8N1, no flow control or parity checking,
 // DTR and RTS lowered and left to the program.

@@ -1,18 +1,16 @@
 #include "params/lock_functions.h"
 
+#include "controller/command_frame.h"
+#include "controller/controller_identity.h"
 #include "line/status_field.h"
 #include "link/link_commands.h"
 #include "link/link_session.h"
-#include "params/controller_identity.h"
-#include "params/param_boxes.h"
 #include "params/param_map.h"
 #include "params/read_parameters.h"
 #include "resources/ids.h"
 
 namespace vl {
 namespace {
-
-constexpr std::string_view kBlank = " ";
 
 void blank_status(ProgramState& state) {
     set_status_text(state, kBlank);
@@ -57,7 +55,7 @@ void LockDialogHandler::on_command(DialogWindow& window, int command) {
 
 void LockDialogHandler::read_lock_byte(DialogWindow& window) {
     blank_status(state_);
-    if (!connect_or_report(state_, main_window_) || !identity_accepted(state_, main_window_)) {
+    if (!connect_for_command(state_, main_window_) || !identity_accepted(state_, main_window_)) {
         return;
     }
     if (!lock_functions_available(state_.identity.version_word)) {
@@ -80,7 +78,7 @@ void LockDialogHandler::write_lock_byte(DialogWindow& window) {
         return;
     }
     blank_status(state_);
-    if (!connect_or_report(state_, main_window_)) {
+    if (!connect_for_command(state_, main_window_)) {
         return;
     }
     state_.kept_lock_byte =
@@ -100,12 +98,8 @@ void LockDialogHandler::close(DialogWindow& window, int command) {
 }
 
 void open_lock_functions(ProgramState& state, DialogWindow& main_window) {
-    state.current_window = &main_window;
-    if (!require_values_read(state)) {
-        return;
-    }
-    show_status_busy(state, kStatusConnecting);
-    if (!connect_or_report(state, main_window)) {
+    // No adapter check here: the lock dialog connects straight away.
+    if (!begin_controller_command(state, main_window, {.values_read = true})) {
         return;
     }
     finish_status(state, kBlank);

@@ -4,9 +4,9 @@
 #include <span>
 #include <string_view>
 
-#include "params/controller_identity.h"
+#include "controller/command_frame.h"
+#include "controller/controller_identity.h"
 #include "params/form_cells.h"
-#include "params/param_boxes.h"
 #include "params/param_map.h"
 #include "resources/ids.h"
 #include "resources/templates.h"
@@ -67,28 +67,33 @@ void fill_main_form_lists(DialogWindow& window) {
     fill_list(window, ids::kBrakeList, brake_list_entries());
 }
 
-bool handle_main_form_command(ProgramState& state, DialogWindow& window, int command) {
-    switch (command) {
-        case ids::kSwitching78Radio:
-            choose_switching(state, window, ids::kSwitching78Radio, ids::kSwitching156Radio);
-            return true;
-        case ids::kSwitching156Radio:
-            choose_switching(state, window, ids::kSwitching156Radio, ids::kSwitching78Radio);
-            return true;
-        case ids::kUndervoltageIgnore:
-        case ids::kUndervoltageReduce:
-        case ids::kUndervoltageSwitchOff:
-            choose_undervoltage(window, command);
-            return true;
-        case ids::kRpmControlCheck:
-            rpm_control_clicked(window);
-            return true;
-        case ids::kLogResetButton:
-            reset_counters(state, window);
-            return true;
-        default:
-            return false;
-    }
+std::span<const CommandRow> main_form_commands() {
+    static constexpr CommandRow kRows[] = {
+        {ids::kSwitching78Radio,
+         [](ProgramState& state, DialogWindow& window) {
+             choose_switching(state, window, ids::kSwitching78Radio, ids::kSwitching156Radio);
+         }},
+        {ids::kSwitching156Radio,
+         [](ProgramState& state, DialogWindow& window) {
+             choose_switching(state, window, ids::kSwitching156Radio, ids::kSwitching78Radio);
+         }},
+        {ids::kUndervoltageIgnore,
+         [](ProgramState&, DialogWindow& window) {
+             choose_undervoltage(window, ids::kUndervoltageIgnore);
+         }},
+        {ids::kUndervoltageReduce,
+         [](ProgramState&, DialogWindow& window) {
+             choose_undervoltage(window, ids::kUndervoltageReduce);
+         }},
+        {ids::kUndervoltageSwitchOff,
+         [](ProgramState&, DialogWindow& window) {
+             choose_undervoltage(window, ids::kUndervoltageSwitchOff);
+         }},
+        {ids::kRpmControlCheck,
+         [](ProgramState&, DialogWindow& window) { rpm_control_clicked(window); }},
+        {ids::kLogResetButton, reset_counters},
+    };
+    return kRows;
 }
 
 }  // namespace vl

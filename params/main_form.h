@@ -3,6 +3,9 @@
 // controls that react on their own (switching frequency, undervoltage mode, RPM control and the
 // log Reset). None of them talks to the controller.
 
+#include <span>
+
+#include "controller/command_row.h"
 #include "core/program_state.h"
 #include "platform/dialog_window.h"
 
@@ -11,8 +14,8 @@ namespace vl {
 // Fills the timing list 1140 and the brake list 1146, once when the form opens.
 void fill_main_form_lists(DialogWindow& window);
 
-// Handles commands 1138, 1139, 1168, 1170, 1171, 1175 and 1183 of the main window; true when
-// the command was one of them.
-bool handle_main_form_command(ProgramState& state, DialogWindow& window, int command);
+// The rows of the controls that react on their own: commands 1138, 1139, 1168, 1170, 1171,
+// 1175 and 1183 of the main window.
+std::span<const CommandRow> main_form_commands();
 
 }  // namespace vl

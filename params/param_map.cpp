@@ -1,7 +1,8 @@
 #include "params/param_map.h"
 
 #include <array>
-#include <cstdio>
+
+#include "core/decimal_text.h"
 
 namespace vl {
 namespace {
@@ -17,11 +18,6 @@ constexpr int kTimingUnknownEntry = 1;
 
 constexpr uint8_t kSwitchingCode9 = 9;
 constexpr uint8_t kSwitchingCode10 = 10;
-
-constexpr int kGovernorBase8Mhz = 174666;
-constexpr int kGovernorOffset8Mhz = 19;
-constexpr int kGovernorBase16Mhz = 326947;
-constexpr int kGovernorOffset16Mhz = 22;
 
 }  // namespace
 
@@ -43,9 +39,7 @@ double pulse_ms_from_count(uint16_t count) {
 }
 
 std::string pulse_text(double ms) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%1.2f", ms);
-    return text;
+    return format_two_decimals(ms);
 }
 
 uint8_t option_flags(const OptionChoices& choices) {
@@ -122,37 +116,6 @@ std::optional<uint8_t> brake_code(int entry) {
         return std::nullopt;
     }
     return kBrakeCodes[entry];
-}
-
-int governor_frequency_hz(uint16_t word, uint8_t clock_mhz) {
-    if (clock_mhz == kClock8Mhz) {
-        return kGovernorBase8Mhz / (word + kGovernorOffset8Mhz);
-    }
-    return kGovernorBase16Mhz / (word + kGovernorOffset16Mhz);
-}
-
-std::optional<uint16_t> governor_word_from_frequency(int frequency_hz, uint8_t clock_mhz) {
-    if (frequency_hz <= 0) {
-        return std::nullopt;
-    }
-    const int word = clock_mhz == kClock8Mhz
-                         ? kGovernorBase8Mhz / frequency_hz - kGovernorOffset8Mhz
-                         : kGovernorBase16Mhz / frequency_hz - kGovernorOffset16Mhz;
-    if (word < 0 || word > 0xFFFF) {
-        return std::nullopt;
-    }
-    return static_cast<uint16_t>(word);
-}
-
-uint8_t lock_byte_with(uint8_t kept, bool lock_rc_setup, bool lock_test_program) {
-    uint8_t value = kept | kLockBitRcSetup | kLockBitTestProgram;
-    if (lock_rc_setup) {
-        value &= static_cast<uint8_t>(~kLockBitRcSetup);
-    }
-    if (lock_test_program) {
-        value &= static_cast<uint8_t>(~kLockBitTestProgram);
-    }
-    return value;
 }
 
 }  // namespace vl

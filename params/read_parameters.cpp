@@ -1,21 +1,20 @@
 #include "params/read_parameters.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 
+#include "controller/command_frame.h"
+#include "controller/controller_identity.h"
+#include "core/decimal_text.h"
 #include "line/status_field.h"
 #include "link/link_commands.h"
-#include "params/controller_identity.h"
 #include "params/form_cells.h"
-#include "params/param_boxes.h"
 #include "params/param_map.h"
 #include "resources/ids.h"
 
 namespace vl {
 namespace {
 
-constexpr std::string_view kBlank = " ";
 constexpr std::string_view kMaxFrequencyOff = "    ";  // four blanks
 
 // Controls that every controller has; Read enables them before filling the form.
@@ -33,12 +32,6 @@ constexpr std::array kReducedFamilyBlanked{ids::kLogOvertempField, ids::kLogUnde
                                            ids::kLogBlockedMotorField};
 constexpr std::array kReducedFamilyGreyed{ids::kMenuUpdate, ids::kMenuLockFunctions,
                                           ids::kMenuServicePage, ids::kMenuHelpFile};
-
-std::string formatted(const char* format, int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 uint16_t read_word(ProgramState& state, uint8_t high_address, uint8_t low_address) {
     const uint8_t high = read_param_byte(state, high_address);
@@ -148,7 +141,7 @@ void show_governor(ProgramState& state, DialogWindow& form) {
     form.set_checked(ids::kRpmControlCheck, true);
     const int frequency = governor_frequency_hz(word, state.identity.clock_mhz);
     if (read_param_byte(state, addr::kGovernorMarker) == kGovernorMarkerShown) {
-        form.set_item_text(ids::kMaxFrequencyField, formatted("%4d", frequency));
+        form.set_item_text(ids::kMaxFrequencyField, format_padded_int(frequency, 4));
     }
     form.repaint();
 }
@@ -156,8 +149,9 @@ void show_governor(ProgramState& state, DialogWindow& form) {
 void show_counters(ProgramState& state, DialogWindow& form) {
     for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
         if (counter_offered(i, state.identity.type_bits)) {
-            form.set_item_text(kCounterCells[i].field,
-                               formatted("%2d", read_param_byte(state, kCounterCells[i].address)));
+            form.set_item_text(
+                kCounterCells[i].field,
+                format_padded_int(read_param_byte(state, kCounterCells[i].address), 2));
         }
     }
 }
@@ -191,9 +185,9 @@ void fill_form(ProgramState& state, DialogWindow& form) {
     form.set_checked(ids::kOvertempCheck,
                      read_param_byte(state, addr::kOvertempProtection) == kOvertempOn);
     form.set_item_text(ids::kControlSpeedField,
-                       formatted("%3d", read_param_byte(state, addr::kControlSpeed)));
+                       format_padded_int(read_param_byte(state, addr::kControlSpeed), 3));
     form.set_item_text(ids::kStartupPowerField,
-                       formatted("%3d", read_param_byte(state, addr::kStartupPower)));
+                       format_padded_int(read_param_byte(state, addr::kStartupPower), 3));
     check_radio_of(form, kToleranceRadios, read_param_byte(state, addr::kSignalTolerance));
     show_counters(state, form);
     if (is_reduced_family(state.identity.version_word)) {
@@ -204,13 +198,8 @@ void fill_form(ProgramState& state, DialogWindow& form) {
 }  // namespace
 
 void read_parameters(ProgramState& state, DialogWindow& main_window) {
-    state.current_window = &main_window;
-    if (!state.port.serial_chosen) {
-        show_box(state, nullptr, kNoPortChosen, kCaptionNoPortChosen);
-        return;
-    }
-    show_status_busy(state, kStatusConnecting);
-    if (!reach_controller(state, main_window)) {
+    if (!begin_controller_command(state, main_window,
+                                  {.port_chosen = true, .adapter_checked = true})) {
         return;
     }
     set_status_enabled(state, true);

@@ -5,20 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "controller/command_frame.h"
+#include "controller/controller_identity.h"
 #include "line/status_field.h"
 #include "link/link_commands.h"
-#include "params/controller_identity.h"
 #include "params/form_cells.h"
 #include "params/form_entries.h"
-#include "params/param_boxes.h"
 #include "params/param_map.h"
 #include "params/read_parameters.h"
 #include "resources/ids.h"
 
 namespace vl {
 namespace {
-
-constexpr std::string_view kBlank = " ";
 
 // Limits of the checks, compared in double precision with the float entries.
 constexpr double kFullSpeedMinMs = 1.79;
@@ -276,12 +274,8 @@ bool write_cells(ProgramState& state, const std::vector<CellWrite>& writes) {
 }  // namespace
 
 void write_parameters(ProgramState& state, DialogWindow& main_window) {
-    state.current_window = &main_window;
-    if (!require_values_read(state)) {
-        return;
-    }
-    show_status_busy(state, kStatusConnecting);
-    if (!reach_controller(state, main_window)) {
+    if (!begin_controller_command(state, main_window,
+                                  {.values_read = true, .adapter_checked = true})) {
         return;
     }
     const FormValues values = read_form(main_window);

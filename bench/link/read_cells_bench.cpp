@@ -158,7 +158,7 @@ vl::sim::SimOptions real_time(vl::sim::ControllerConfig controller, vl::sim::Wir
 
 void BM_ReadCellsUart(benchmark::State& bench) {
     Program program(real_time(vl::sim::presets::full_featured(), vl::sim::Wiring::UartLink));
-    if (vl::connect_controller(program.state) != 0 ||
+    if (vl::connect_controller(program.state) != vl::ConnectResult::Connected ||
         program.state.link_mode != vl::LinkMode::UartLink) {
         bench.SkipWithError("no UART link");
         return;
@@ -168,7 +168,7 @@ void BM_ReadCellsUart(benchmark::State& bench) {
 
 void BM_ReadCellsSpi(benchmark::State& bench) {
     Program program(real_time(vl::sim::presets::spi_only(), vl::sim::Wiring::SpiAdapter));
-    if (vl::connect_controller(program.state) != 0 ||
+    if (vl::connect_controller(program.state) != vl::ConnectResult::Connected ||
         program.state.link_mode != vl::LinkMode::SpiLink) {
         bench.SkipWithError("no SPI link");
         return;

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_file.h"
 #include "app/shell.h"
+#include "controller/settings_file.h"
 #include "headless/scripted_desktop.h"
 #include "resources/ids.h"
 #include "sim/simulator.h"
-#include "tests/app/settings_fixture.h"
+#include "tests/controller/settings_fixture.h"
 
 namespace vl {
 namespace {
@@ -41,7 +41,7 @@ class PortChoiceTest : public ::testing::Test {
     test::TempStartDirectory dir;
     sim::Simulator sim;
     headless::ScriptedDesktop desktop;
-    ProgramState state{sim.serial(), sim.clock(), desktop};
+    ProgramState state{sim.serial(), sim.clock(), desktop, dir.path().string()};
 };
 
 TEST_F(PortChoiceTest, ChoosingCom3WithoutAdapterClosesCom2AndKeepsTheChoice) {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "app/help_menu.h"
-#include "app/settings_file.h"
+#include "controller/settings_file.h"
 #include "headless/scripted_desktop.h"
 #include "resources/ids.h"
 #include "tests/app/no_port.h"
-#include "tests/app/settings_fixture.h"
+#include "tests/controller/settings_fixture.h"
 
 namespace vl {
 namespace {
@@ -46,7 +46,7 @@ class ShellTest : public ::testing::Test {
     test::NoPort port;
     test::StillClock clock;
     WatchingDesktop desktop;
-    ProgramState state{port, clock, desktop};
+    ProgramState state{port, clock, desktop, dir.path().string()};
 };
 
 TEST_F(ShellTest, FirstStartCreatesCom2AndChoosesItWithoutOpening) {
@@ -64,7 +64,6 @@ TEST_F(ShellTest, FirstStartCreatesCom2AndChoosesItWithoutOpening) {
               0);
     EXPECT_TRUE(ran);
     EXPECT_EQ(file(), "COM2");
-    EXPECT_EQ(state.start_directory, dir.path().string());
     EXPECT_TRUE(state.port.serial_chosen);
     EXPECT_EQ(state.port.label, "COM2");
     EXPECT_EQ(state.port.device_name, "COM2");

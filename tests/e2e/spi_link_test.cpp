@@ -22,7 +22,8 @@ class SpiOverPty : public LinkOverPty {
     // An SPI-only controller, held in reset until the program restarts it.
     void connect() {
         start(sim::presets::spi_only(), sim::Wiring::SpiAdapter);
-        ASSERT_EQ(connect_controller(*state), 0) << boxes() << state->last_error_text;
+        ASSERT_EQ(connect_controller(*state), ConnectResult::Connected)
+            << boxes() << state->last_error_text;
         ASSERT_EQ(state->link_mode, LinkMode::SpiLink);
     }
 };

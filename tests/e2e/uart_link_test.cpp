@@ -33,7 +33,7 @@ class UartOverPty : public LinkOverPty {};
 
 TEST_F(UartOverPty, HandshakeAtTheLinkRateThenReadsReturnTheCells) {
     start(marked_controller(), sim::Wiring::UartLink);
-    ASSERT_EQ(connect_controller(*state), 0) << state->last_error_text;
+    ASSERT_EQ(connect_controller(*state), ConnectResult::Connected) << state->last_error_text;
     EXPECT_EQ(state->link_mode, LinkMode::UartLink);
     EXPECT_EQ(boxes(), "");
     const termios line = rig->pty().line_settings();
@@ -55,7 +55,7 @@ TEST_F(UartOverPty, HandshakeAtTheLinkRateThenReadsReturnTheCells) {
 
 TEST_F(UartOverPty, WriteIsReadBackAndAStuckCellIsReported) {
     start(marked_controller(), sim::Wiring::UartLink);
-    ASSERT_EQ(connect_controller(*state), 0) << state->last_error_text;
+    ASSERT_EQ(connect_controller(*state), ConnectResult::Connected) << state->last_error_text;
 
     EXPECT_EQ(write_param_byte(*state, 14, 0x3C), 0);
     EXPECT_EQ(cell(14), 0x3C);
@@ -74,9 +74,8 @@ TEST_F(UartOverPty, FirmwareOnAnotherRateGetsGarbageAndTheSessionFails) {
     sim::ControllerConfig config = marked_controller();
     config.timing.uart_baud_rate = 9600;
     start(config, sim::Wiring::UartLink);
-    EXPECT_EQ(connect_controller(*state), 1);
+    EXPECT_EQ(connect_controller(*state), ConnectResult::NoAnswer);
     EXPECT_EQ(state->link_mode, LinkMode::NoLink);
-    EXPECT_EQ(boxes(), "ERROR!: Keine Verbindung!\n");
     const std::string log = command_log();
     EXPECT_NE(log.find("uart garbage"), std::string::npos) << log;
     EXPECT_EQ(log.find("uart connect"), std::string::npos) << log;

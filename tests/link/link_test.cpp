@@ -1,5 +1,6 @@
 // The link session and the command set against the simulated adapter and controller, in
-// virtual time: how connect_controller reaches each link and fails, and each command's bytes
+// virtual time: how connect_controller reaches each link and fails (and, through the command
+// frame, what the user is shown), and each command's bytes
 // as the controller's firmware decoded them.
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/command_frame.h"
 #include "headless/headless_form.h"
 #include "headless/scripted_desktop.h"
 #include "line/adapter.h"
@@ -75,7 +77,7 @@ class Link {
 
 TEST(LinkSession, UartHandshakeGivesUartLinkAt19200Baud) {
     Link link(options_for(sim::presets::full_featured(), Wiring::UartLink));
-    ASSERT_EQ(connect_controller(link.state), 0);
+    ASSERT_EQ(connect_controller(link.state), ConnectResult::Connected);
     EXPECT_EQ(link.state.link_mode, LinkMode::UartLink);
     EXPECT_TRUE(link.desktop.messages().empty());
     EXPECT_EQ(link.trace({LineSource::Baud, LineSource::Timeouts, LineSource::Tx}),
@@ -87,7 +89,7 @@ TEST(LinkSession, UartHandshakeGivesUartLinkAt19200Baud) {
 
 TEST(LinkSession, SecondHandshakeOnlyGivesUartLink) {
     Link link(options_for(sim::presets::answers_second_handshake(), Wiring::UartLink));
-    ASSERT_EQ(connect_controller(link.state), 0);
+    ASSERT_EQ(connect_controller(link.state), ConnectResult::Connected);
     EXPECT_EQ(link.state.link_mode, LinkMode::UartLink);
     EXPECT_EQ(link.trace({LineSource::Tx}),
               "TX:D0 TX:D0 TX:D0 TX:D2 TX:D0 TX:D0 TX:D0 TX:D2 TX:D2");
@@ -97,7 +99,7 @@ TEST(LinkSession, SpiOnlyControllerIsReachedAfterDetectionAndRestart) {
     Link link(options_for(sim::presets::spi_only(), Wiring::SpiAdapter));
     headless::HeadlessForm& window = link.main_window_connecting();
     const uint64_t start = link.sim.now_ns();
-    ASSERT_EQ(connect_controller(link.state), 0);
+    ASSERT_EQ(connect_controller(link.state), ConnectResult::Connected);
     EXPECT_EQ(link.state.link_mode, LinkMode::SpiLink);
     EXPECT_TRUE(link.state.port.adapter_detected);
     EXPECT_TRUE(link.desktop.messages().empty());
@@ -113,16 +115,23 @@ TEST(LinkSession, SpiOnlyControllerIsReachedAfterDetectionAndRestart) {
 TEST(LinkSession, FinalProbeFailures) {
     struct Case {
         uint8_t code;
+        ConnectResult result;
         const char* message;
     };
-    const Case cases[] = {{0xFA, "falsches Gerät!"},   {0xFB, "falsches Gerät!"},
-                          {0xFD, "falsches Gerät!"},   {0xFE, "falsches Gerät!"},
-                          {0x00, "Keine Verbindung!"}, {0xFF, "Keine Verbindung!"}};
+    const Case cases[] = {{0xFA, ConnectResult::WrongDevice, "falsches Gerät!"},
+                          {0xFB, ConnectResult::WrongDevice, "falsches Gerät!"},
+                          {0xFD, ConnectResult::WrongDevice, "falsches Gerät!"},
+                          {0xFE, ConnectResult::WrongDevice, "falsches Gerät!"},
+                          {0x00, ConnectResult::NoAnswer, "Keine Verbindung!"},
+                          {0xFF, ConnectResult::NoAnswer, "Keine Verbindung!"}};
     for (const Case& c : cases) {
         Link link(options_for(sim::presets::other_device(c.code), Wiring::SpiAdapter));
         link.state.link_mode = LinkMode::SpiLink;  // a link known from before is forgotten
-        EXPECT_EQ(connect_controller(link.state), 1);
+        const ConnectResult result = connect_controller(link.state);
+        EXPECT_EQ(result, c.result) << int(c.code);
         EXPECT_EQ(link.state.link_mode, LinkMode::NoLink) << int(c.code);
+        EXPECT_TRUE(link.desktop.messages().empty()) << "the session itself shows nothing";
+        report_connect_failure(link.state, link.window, result);
         ASSERT_EQ(link.desktop.messages().size(), 1u);
         EXPECT_EQ(link.desktop.messages()[0].text, c.message);
         EXPECT_EQ(link.desktop.messages()[0].caption, "ERROR!");
@@ -132,9 +141,9 @@ TEST(LinkSession, FinalProbeFailures) {
 
 TEST(LinkSession, NoLinkSkipsTheQuickCheckNextTime) {
     Link link(options_for(sim::presets::other_device(0x00), Wiring::SpiAdapter));
-    ASSERT_EQ(connect_controller(link.state), 1);
+    ASSERT_EQ(connect_controller(link.state), ConnectResult::NoAnswer);
     link.clear_logs();
-    connect_controller(link.state);
+    static_cast<void>(connect_controller(link.state));
     // The session starts by reopening the port, without a probe before it.
     EXPECT_EQ(link.trace({LineSource::Open, LineSource::Close}).substr(0, 10), "close open");
 }
@@ -146,7 +155,7 @@ TEST(LinkSession, MissingAdapterShowsTheDetectionMessage) {
     headless::HeadlessForm& window = link.main_window_connecting();
     link.state.link_mode = LinkMode::UartLink;
 
-    EXPECT_EQ(connect_controller(link.state), 1);
+    EXPECT_FALSE(connect_for_command(link.state, window));
     EXPECT_EQ(link.state.link_mode, LinkMode::UartLink);  // unchanged
     ASSERT_EQ(link.desktop.messages().size(), 1u);
     EXPECT_EQ(link.desktop.messages()[0].text, "No Adaptor found at COM1\n");
@@ -158,7 +167,7 @@ TEST(LinkSession, MissingAdapterShowsTheDetectionMessage) {
 TEST(LinkSession, NoPortChosenFailsQuietlyWhenReopening) {
     Link link(options_for(sim::presets::full_featured(), Wiring::UartLink));
     link.state.port = AdapterPort{};
-    EXPECT_EQ(connect_controller(link.state), 1);
+    EXPECT_EQ(connect_controller(link.state), ConnectResult::PortUnusable);
     EXPECT_EQ(link.state.last_error_text, "COM-Init-Error!");
     EXPECT_TRUE(link.desktop.messages().empty());
     EXPECT_EQ(link.state.link_mode, LinkMode::NoLink);
@@ -171,7 +180,7 @@ TEST(LinkSession, RememberedLinkIsTriedOverSpiFirstWithoutReopening) {
     link.state.link_mode = LinkMode::UartLink;
     link.clear_logs();
 
-    ASSERT_EQ(connect_controller(link.state), 0);
+    ASSERT_EQ(connect_controller(link.state), ConnectResult::Connected);
     EXPECT_EQ(link.state.link_mode, LinkMode::SpiLink);
     EXPECT_EQ(link.trace({LineSource::Open, LineSource::Close, LineSource::Baud}), "");
     // Each probe byte is logged with the answer the firmware shifts out next.
@@ -214,7 +223,7 @@ TEST(LinkSession, PacedProbeAnsweringSkipsDetectionAndRestart) {
     state.port.label = state.port.device_name = "COM1";
     sim.clock().pass_ms(1000);  // the controller has booted
 
-    ASSERT_EQ(connect_controller(state), 0);
+    ASSERT_EQ(connect_controller(state), ConnectResult::Connected);
     EXPECT_EQ(state.link_mode, LinkMode::SpiLink);
     EXPECT_FALSE(state.port.adapter_detected);    // no detection ran
     EXPECT_EQ(sim.controller().boot_count(), 1);  // and no restart after the first boot
@@ -247,6 +256,7 @@ class ScriptedLink {
     test::SteppedClock clock;
     headless::ScriptedDesktop desktop;
     ProgramState state{device, clock, desktop};
+    headless::HeadlessForm window{ids::kMainDialog};
 };
 
 TEST(LinkSession, OnlyTheSecondByteOfTheConnectReplyIsTheAcknowledgement) {
@@ -271,7 +281,11 @@ TEST(LinkSession, OnlyTheSecondByteOfTheConnectReplyIsTheAcknowledgement) {
         // The reads in order: flush, reply to D0 x3, reply to D2, the second handshake's two
         // discarded reads, its reply to D2.
         link.device.replies = {{}, {0xD1, 0xD1, 0xD1}, c.first_reply, {}, {}, c.second_reply};
-        EXPECT_EQ(connect_controller(link.state), c.mode == LinkMode::UartLink ? 0 : 1) << c.what;
+        const ConnectResult result = connect_controller(link.state);
+        EXPECT_EQ(result == ConnectResult::Connected, c.mode == LinkMode::UartLink) << c.what;
+        if (result != ConnectResult::Connected) {
+            report_connect_failure(link.state, link.window, result);
+        }
         EXPECT_EQ(link.state.link_mode, c.mode) << c.what;
         EXPECT_EQ(link.sent(), c.sent) << c.what;
         EXPECT_EQ(link.desktop.messages().size(), c.boxes) << c.what;
@@ -301,7 +315,7 @@ TEST(LinkSession, UartHandshakesStepByStepWithTheirPauses) {
         ScriptedLink link;
         link.device.stamp_ms = &link.clock.now;
         link.device.replies = {c.replies.begin(), c.replies.end()};
-        ASSERT_EQ(connect_controller(link.state), 0) << c.what;
+        ASSERT_EQ(connect_controller(link.state), ConnectResult::Connected) << c.what;
         EXPECT_EQ(link.state.link_mode, LinkMode::UartLink) << c.what;
         EXPECT_EQ(link.device.events_text(), c.events) << c.what;
     }
@@ -323,8 +337,7 @@ TEST(LinkSession, PortFailuresBeforeTheHandshakeAreQuietAndKeepTheLink) {
             link.device.openable = f.openable;
             link.device.refused_total_ms = f.refused_total_ms;
             link.state.link_mode = before;
-            EXPECT_EQ(connect_controller_outcome(link.state), ConnectOutcome::FailedUnshown)
-                << f.what;
+            EXPECT_EQ(connect_controller(link.state), ConnectResult::PortUnusable) << f.what;
             EXPECT_EQ(link.state.last_error_text, f.message) << f.what;
             EXPECT_EQ(link.state.link_mode, before) << f.what;
             EXPECT_TRUE(link.desktop.messages().empty()) << f.what;
@@ -337,7 +350,7 @@ TEST(LinkSession, PortFailuresBeforeTheHandshakeAreQuietAndKeepTheLink) {
 TEST(LinkCommands, BothFormsAsTheFirmwareDecodesThem) {
     for (Wiring wiring : {Wiring::UartLink, Wiring::SpiAdapter}) {
         Link link(options_for(wiring));
-        ASSERT_EQ(connect_controller(link.state), 0);
+        ASSERT_EQ(connect_controller(link.state), ConnectResult::Connected);
         link.clear_logs();
         const std::string via = wiring == Wiring::UartLink ? "uart " : "spi ";
 
@@ -397,7 +410,7 @@ std::string spi_bytes_sent(const sim::Simulator& sim) {
 
 TEST(LinkCommands, SpiFormsShiftOutTheirBytesWithTheAnswerSlots) {
     Link link(options_for(Wiring::SpiAdapter));
-    ASSERT_EQ(connect_controller(link.state), 0);
+    ASSERT_EQ(connect_controller(link.state), ConnectResult::Connected);
     const struct {
         const char* what;
         std::function<void(ProgramState&)> command;
@@ -489,7 +502,7 @@ TEST(LinkCommands, NoLinkUsesTheSpiForm) {
 
 TEST(LinkCommands, UnansweredUartReadWaitsItsWholeTotalTimeout) {
     Link link(options_for(sim::presets::full_featured(), Wiring::UartLink));
-    ASSERT_EQ(connect_controller(link.state), 0);
+    ASSERT_EQ(connect_controller(link.state), ConnectResult::Connected);
     link.sim.controller().config().handshake = sim::HandshakeMode::NeverAnswers;
 
     uint64_t start = link.sim.now_ns();
@@ -507,7 +520,7 @@ TEST(LinkCommands, UnansweredUartReadWaitsItsWholeTotalTimeout) {
 
 TEST(LinkCommands, UartWriteFlushesAStaleReplyFirst) {
     Link link(options_for(sim::presets::full_featured(), Wiring::UartLink));
-    ASSERT_EQ(connect_controller(link.state), 0);
+    ASSERT_EQ(connect_controller(link.state), ConnectResult::Connected);
     // A read whose reply nobody took: its bytes wait in the port's buffer.
     send_link_byte(link.state, kCommandRead);
     send_link_byte(link.state, 12);
@@ -519,7 +532,7 @@ TEST(LinkCommands, UartWriteFlushesAStaleReplyFirst) {
 TEST(LinkCommands, WriteMismatchIsReportedOnceByTheCheckedForm) {
     for (Wiring wiring : {Wiring::UartLink, Wiring::SpiAdapter}) {
         Link link(options_for(wiring));
-        ASSERT_EQ(connect_controller(link.state), 0);
+        ASSERT_EQ(connect_controller(link.state), ConnectResult::Connected);
         link.sim.controller().faults().stuck_cell = 20;
         EXPECT_EQ(write_param_byte_checked(link.state, 19, 7), 0);
         EXPECT_TRUE(link.desktop.messages().empty());
@@ -534,7 +547,7 @@ TEST(LinkCommands, WriteMismatchIsReportedOnceByTheCheckedForm) {
 TEST(LinkCommands, ProgramPageReportsAnotherPageNumber) {
     for (Wiring wiring : {Wiring::UartLink, Wiring::SpiAdapter}) {
         Link link(options_for(wiring));
-        ASSERT_EQ(connect_controller(link.state), 0);
+        ASSERT_EQ(connect_controller(link.state), ConnectResult::Connected);
         link.sim.controller().faults().page_remap = sim::PageRemap{3, 4};
         select_page(link.state, 3);
         load_page_byte(link.state, 0, 0x11);

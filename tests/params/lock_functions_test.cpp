@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "params/controller_identity.h"
+#include "controller/controller_identity.h"
 #include "params/lock_functions.h"
 #include "params_rig.h"
 

@@ -46,7 +46,9 @@ class MainFormHandler : public DialogHandler {
     explicit MainFormHandler(ProgramState& state) : state_(state) {}
     void on_init(DialogWindow& window) override { fill_main_form_lists(window); }
     void on_command(DialogWindow& window, int command) override {
-        handle_main_form_command(state_, window, command);
+        if (const auto handler = find_command(main_form_commands(), command)) {
+            (*handler)(state_, window);
+        }
     }
 
   private:
@@ -178,11 +180,11 @@ TEST_F(MainFormTest, OnlyItsOwnCommandsAreHandled) {
     for (int command : {ids::kSwitching78Radio, ids::kSwitching156Radio, ids::kUndervoltageIgnore,
                         ids::kUndervoltageReduce, ids::kUndervoltageSwitchOff,
                         ids::kRpmControlCheck, ids::kLogResetButton}) {
-        EXPECT_TRUE(handle_main_form_command(state, form, command)) << command;
+        EXPECT_TRUE(find_command(main_form_commands(), command).has_value()) << command;
     }
     for (int command : {ids::kReadButton, ids::kWriteButton, ids::kMenuLockFunctions,
                         ids::kGovernorSettingsButton, ids::kMenuUpdate, ids::kCancel}) {
-        EXPECT_FALSE(handle_main_form_command(state, form, command)) << command;
+        EXPECT_FALSE(find_command(main_form_commands(), command).has_value()) << command;
     }
 }
 

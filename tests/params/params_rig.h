@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/main_window_commands.h"
 #include "core/program_state.h"
 #include "headless/headless_form.h"
 #include "headless/scripted_desktop.h"
@@ -24,21 +25,14 @@
 
 namespace vl::test {
 
-// The main window's commands as the shell routes them.
+// The main window with the shell's own command table; only its start-up is left out (no
+// settings file, no port taken from it).
 class MainWindowHandler : public DialogHandler {
   public:
     explicit MainWindowHandler(ProgramState& state) : state_(state) {}
     void on_init(DialogWindow& window) override { fill_main_form_lists(window); }
     void on_command(DialogWindow& window, int command) override {
-        if (command == ids::kReadButton) {
-            read_parameters(state_, window);
-        } else if (command == ids::kWriteButton) {
-            write_parameters(state_, window);
-        } else if (command == ids::kMenuLockFunctions) {
-            open_lock_functions(state_, window);
-        } else {
-            handle_main_form_command(state_, window, command);
-        }
+        run_main_window_command(state_, window, command);
     }
 
   private:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "params/controller_identity.h"
+#include "controller/controller_identity.h"
 #include "params/read_parameters.h"
 #include "params_rig.h"
 

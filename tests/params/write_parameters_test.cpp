@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "params/controller_identity.h"
+#include "controller/controller_identity.h"
 #include "params/write_parameters.h"
 #include "params_rig.h"
 

@@ -109,13 +109,13 @@ TEST(SimPort, VanishedPortFailsEveryCallUntilItIsOpenedAnew) {
 TEST(SimPort, SessionOnAVanishedPortEndsInTheReopen) {
     for (Wiring wiring : {Wiring::SpiAdapter, Wiring::UartLink}) {
         SimProgram program({.wiring = wiring});
-        ASSERT_EQ(connect_controller(program.state), 0);
+        ASSERT_EQ(connect_controller(program.state), ConnectResult::Connected);
         program.sim.options().port_present = false;
-        EXPECT_EQ(connect_controller(program.state), 1);
+        EXPECT_EQ(connect_controller(program.state), ConnectResult::PortUnusable);
         EXPECT_EQ(program.state.last_error_text, "COM-Init-Error!");
         EXPECT_TRUE(program.desktop.boxes.empty());
         program.sim.options().port_present = true;
-        EXPECT_EQ(connect_controller(program.state), 0);
+        EXPECT_EQ(connect_controller(program.state), ConnectResult::Connected);
     }
 }
 
@@ -174,10 +174,9 @@ TEST(SimAdapter, WithoutTheAdapterTheControllerIsOutOfReach) {
     for (Wiring wiring : {Wiring::SpiAdapter, Wiring::UartLink}) {
         const char* name = wiring == Wiring::SpiAdapter ? "SPI adapter" : "UART link";
         SimProgram program({.wiring = wiring, .adapter_present = false});
-        EXPECT_EQ(connect_controller(program.state), 1) << name;
+        EXPECT_EQ(connect_controller(program.state), ConnectResult::AdapterMissing) << name;
         EXPECT_EQ(program.state.link_mode, LinkMode::NoLink) << name;
-        EXPECT_EQ(program.desktop.boxes, std::vector<std::string>{"No Adaptor found at COM1\n"})
-            << name;
+        EXPECT_EQ(program.state.last_error_text, "No Adaptor found at COM1\n") << name;
         restart_controller(program.state);
         EXPECT_EQ(probe_device(program.state), 0x00) << name;
         EXPECT_EQ(program.sim.controller().command_log_text(), "") << name;
@@ -230,7 +229,7 @@ TEST(SimTime, VirtualRunRepeatsToTheNanosecond) {
         auto run = [wiring] {
             auto program = std::make_unique<SimProgram>(SimOptions{.wiring = wiring});
             detect_adapter(program->state);
-            connect_controller(program->state);
+            static_cast<void>(connect_controller(program->state));
             read_param_byte(program->state, 12);
             write_param_byte(program->state, 13, 0xFC);
             return program;

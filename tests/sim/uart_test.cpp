@@ -200,7 +200,7 @@ TEST(SimUart, LinkClearsTheFlowControlADriverReports) {
     left_over.software_flow_control = true;
     left_over.hardware_flow_control = true;
     SimProgram program({.wiring = Wiring::UartLink, .driver_settings = left_over});
-    ASSERT_EQ(connect_controller(program.state), 0);
+    ASSERT_EQ(connect_controller(program.state), ConnectResult::Connected);
     EXPECT_EQ(program.state.link_mode, LinkMode::UartLink);
     EXPECT_EQ(read_param_byte(program.state, 17), 4);
     EXPECT_EQ(read_param_byte(program.state, 19), 25);
@@ -250,7 +250,7 @@ TEST(SimHandshake, EachBehaviourIsReachedByTheConnectSequence) {
     };
     for (const auto& c : cases) {
         SimProgram program({.controller = c.controller, .wiring = c.wiring});
-        connect_controller(program.state);
+        static_cast<void>(connect_controller(program.state));
         EXPECT_EQ(program.state.link_mode, c.expected_mode) << c.name;
         EXPECT_EQ(program.sim.controller().command_log_text(), c.expected_log) << c.name;
     }
@@ -273,7 +273,7 @@ TEST(SimUartFaults, DroppedReplyByteReadsAsBlank) {
     ControllerConfig controller;
     controller.faults.uart_dropped_reply_byte = 2;
     SimProgram program({.controller = controller, .wiring = Wiring::UartLink});
-    ASSERT_EQ(connect_controller(program.state), 0);
+    ASSERT_EQ(connect_controller(program.state), ConnectResult::Connected);
     EXPECT_EQ(read_param_byte(program.state, 12), 0x20);
     program.sim.controller().faults().uart_dropped_reply_byte.reset();
     EXPECT_EQ(read_param_byte(program.state, 12), 102);
@@ -283,7 +283,7 @@ TEST(SimControllerFaults, StuckCellAndWrongPageShowOnBothLinks) {
     for (Wiring wiring : {Wiring::UartLink, Wiring::SpiAdapter}) {
         SimProgram program({.wiring = wiring});
         ASSERT_EQ(detect_adapter(program.state), 0);
-        ASSERT_EQ(connect_controller(program.state), 0);
+        ASSERT_EQ(connect_controller(program.state), ConnectResult::Connected);
         SimController& controller = program.sim.controller();
         controller.faults().stuck_cell = 14;
         controller.faults().page_remap = PageRemap{4, 5};

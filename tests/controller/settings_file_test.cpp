@@ -2,7 +2,7 @@
 // motor values with their defaults and the canonical rewrite, and the refusals that keep the
 // fields at their fixed offsets.
 
-#include "app/settings_file.h"
+#include "controller/settings_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 
 #include "headless/scripted_desktop.h"
 #include "tests/app/no_port.h"
-#include "tests/app/settings_fixture.h"
+#include "tests/controller/settings_fixture.h"
 
 namespace vl {
 namespace {
@@ -87,12 +87,42 @@ TEST_F(SettingsFileTest, StartAndEndGoOnWhenTheFileCannotBeOpenedOrCreated) {
     EXPECT_TRUE(desktop.messages().empty());
 }
 
+// A link planted in the file's place is never followed: neither start-up nor the end writes
+// through it, a dangling one does not create its target, and the motor values and the update
+// path leave the target alone too. The program goes on as with a file it cannot open.
+TEST_F(SettingsFileTest, ALinkInTheFilesPlaceIsNotFollowed) {
+    const std::filesystem::path target = dir.path() / "target";
+    const std::filesystem::path link = dir.path() / kSettingsFileName;
+    const std::string original = settings_bytes("root", "12", "3.25");
+    dir.write_file("target", original);
+    std::filesystem::create_symlink(target, link);
+    dir.write_file("firmware.upd", "x");
+
+    desktop.set_parallel_port_usable(false);
+    state.port.label = "COM5";
+    EXPECT_EQ(load_port_setting(state), 1);
+    EXPECT_EQ(state.port.label, "COM2");
+    EXPECT_EQ(save_port_setting(state), 1);
+    EXPECT_EQ(load_motor_values(state), 1);
+    EXPECT_EQ(store_motor_values(state), 1);
+    std::string path = (dir.path() / "firmware.upd").string();
+    std::string name;
+    EXPECT_EQ(record_update_path(state, path, name), 1);
+    EXPECT_EQ(dir.read_file("target"), original);
+
+    std::filesystem::remove(target);
+    EXPECT_EQ(load_port_setting(state), 1);
+    EXPECT_FALSE(std::filesystem::exists(target)) << "a dangling link creates nothing";
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 // Reading a FIFO in the file's place would wait for a writer for ever: only a regular file
 // counts. The test holds the FIFO open itself and fills it before each access, so that even a
 // program without the check cannot hang here, only fail.
 TEST_F(SettingsFileTest, SomethingOtherThanARegularFileCountsAsNoFile) {
-    ASSERT_EQ(mkfifo(kSettingsFileName, 0600), 0);
-    const int fifo = open(kSettingsFileName, O_RDWR | O_NONBLOCK);
+    const std::string path = (dir.path() / kSettingsFileName).string();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int fifo = open(path.c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(fifo, 0);
     auto refill = [fifo](const std::string& bytes) {
         char drain[512];

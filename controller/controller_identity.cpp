@@ -1,18 +1,15 @@
-#include "params/controller_identity.h"
+#include "controller/controller_identity.h"
 
-#include <cstdio>
-
+#include "controller/cell_map.h"
+#include "core/decimal_text.h"
 #include "link/link_commands.h"
-#include "params/param_map.h"
 #include "resources/ids.h"
 
 namespace vl {
 namespace {
 
 std::string hex_byte(uint8_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value));
-    return text;
+    return format_hex(value, 2, HexCase::Upper, Padding::Zeros);
 }
 
 }  // namespace

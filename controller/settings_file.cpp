@@ -1,5 +1,6 @@
-#include "app/settings_file.h"
+#include "controller/settings_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <optional>
 
 #include "core/decimal_text.h"
+#include "core/message_box.h"
 
 namespace vl {
 namespace {
@@ -18,39 +20,51 @@ constexpr std::size_t kUpdateExtensionLength = 4;
 constexpr std::size_t kFirstExtensionSearch = 1;
 constexpr std::size_t kLastExtensionSearch = 250;
 
+enum class OpenMode { Existing, CreateNew };
+
 bool is_regular(int fd) {
     struct stat status {};
     return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// Only a regular file is the settings file: reading a FIFO or a device in its place could wait
-// for ever, so anything else counts as a file that cannot be opened. A path that is there is
-// checked before the open too, because opening some devices already waits.
-SettingsFile open_file(const char* mode) {
-    struct stat status {};
-    if (stat(kSettingsFileName, &status) == 0 && !S_ISREG(status.st_mode)) {
+// The settings file sits in the start directory, whatever directory is current now.
+std::string settings_path(const ProgramState& state) {
+    if (state.start_directory.empty()) {
+        return kSettingsFileName;
+    }
+    return state.start_directory + "/" + kSettingsFileName;
+}
+
+// Only a regular file of that name is the settings file. A link in its place is not followed
+// (it could make the program write into the file it points to), and nothing is read from a
+// file that would make a read wait: such a file counts as one that cannot be opened. A new file
+// is created only where nothing of that name exists.
+SettingsFile open_file(const ProgramState& state, OpenMode mode) {
+    const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
+                      (mode == OpenMode::CreateNew ? O_CREAT | O_EXCL : 0);
+    constexpr mode_t kNewFileMode = 0666;  // narrowed by the user's umask, as for any new file
+    const int fd = ::open(settings_path(state).c_str(), flags, kNewFileMode);
+    if (fd < 0) {
         return nullptr;
     }
-    SettingsFile file(std::fopen(kSettingsFileName, mode));
-    if (file && !is_regular(fileno(file.get()))) {
-        file.reset();
+    if (!is_regular(fd)) {
+        ::close(fd);
+        return nullptr;
+    }
+    SettingsFile file(fdopen(fd, mode == OpenMode::CreateNew ? "w+" : "r+"));
+    if (!file) {
+        ::close(fd);
     }
     return file;
 }
 
-// Every access after start-up first returns to the start directory, because the file chooser
-// of the update command may have moved the current directory elsewhere.
-void enter_start_directory(ProgramState& state) {
-    if (!state.start_directory.empty()) {
-        // A start directory that has vanished leaves the current one; the open then tells.
-        const int entered = chdir(state.start_directory.c_str());
-        static_cast<void>(entered);
-    }
+// A read that failed (one that would have waited, for example) leaves the file unreadable.
+bool read_failed(std::FILE* file) {
+    return std::ferror(file) != 0;
 }
 
 void show_open_error(ProgramState& state) {
-    state.desktop.message_box(nullptr, std::string(kSettingsOpenError),
-                              std::string(kSettingsOpenErrorCaption), MessageButtons::Ok);
+    show_box(state, nullptr, kSettingsOpenError, kSettingsOpenErrorCaption);
 }
 
 // A line read of at most max_chars characters that stops after a line feed (which stays part
@@ -142,8 +156,16 @@ std::size_t find_update_extension(const std::string& path) {
     return std::string::npos;
 }
 
+// A regular file that can be opened for reading. Opened without waiting, so that a FIFO or a
+// device chosen by mistake cannot hold the window.
 bool is_readable_file(const std::string& path) {
-    return SettingsFile(std::fopen(path.c_str(), "r")) != nullptr;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool regular = is_regular(fd);
+    ::close(fd);
+    return regular;
 }
 
 // The bare name: what follows the last separator; both "/" and "\" separate.
@@ -155,9 +177,9 @@ std::string bare_file_name(const std::string& path) {
 }  // namespace
 
 int load_port_setting(ProgramState& state) {
-    SettingsFile file = open_file("r+");
+    SettingsFile file = open_file(state, OpenMode::Existing);
     if (!file) {
-        file = open_file("w+");
+        file = open_file(state, OpenMode::CreateNew);
         state.port.label = std::string(default_port_text(state));
         if (!file) {
             state.last_error_text = std::string(kSettingsOpenError);
@@ -165,7 +187,13 @@ int load_port_setting(ProgramState& state) {
         }
     }
     std::fseek(file.get(), kPortTextOffset, SEEK_SET);
-    if (const std::optional<std::string> text = read_text(file.get(), kPortTextLength)) {
+    const std::optional<std::string> text = read_text(file.get(), kPortTextLength);
+    if (read_failed(file.get())) {
+        state.port.label = std::string(default_port_text(state));
+        state.last_error_text = std::string(kSettingsOpenError);
+        return 1;
+    }
+    if (text) {
         state.port.label = *text;
     }
     apply_serial_rule(state);
@@ -175,8 +203,7 @@ int load_port_setting(ProgramState& state) {
 }
 
 int save_port_setting(ProgramState& state) {
-    enter_start_directory(state);
-    SettingsFile file = open_file("r+");
+    SettingsFile file = open_file(state, OpenMode::Existing);
     if (!file) {
         state.last_error_text = std::string(kSettingsOpenError);
         return 1;
@@ -198,13 +225,12 @@ int record_update_path(ProgramState& state, std::string& update_path,
     }
     update_path.resize(extension + kUpdateExtensionLength);
     update_file_name = bare_file_name(update_path);
-    enter_start_directory(state);
     // A longer path would run into the pole count at 256: such a path is not recorded.
     if (update_path.size() > kMaxRecordedPathLength) {
         state.last_error_text = std::string(kUpdatePathTooLong);
         return 1;
     }
-    SettingsFile file = open_file("r+");
+    SettingsFile file = open_file(state, OpenMode::Existing);
     if (!file) {
         state.last_error_text = std::string(kUpdatePathSettingsError);
         return 1;
@@ -223,9 +249,16 @@ int load_motor_values(ProgramState& state) {
     if (!file) {
         return 1;
     }
-    state.motor.pole_count = read_pole_count(file.get());
+    const int32_t pole_count = read_pole_count(file.get());
     skip_separator(file.get());
-    state.motor.gear_ratio = read_gear_ratio(file.get());
+    const float gear_ratio = read_gear_ratio(file.get());
+    if (read_failed(file.get())) {
+        state.last_error_text = std::string(kSettingsOpenError);
+        show_open_error(state);
+        return 1;
+    }
+    state.motor.pole_count = pole_count;
+    state.motor.gear_ratio = gear_ratio;
     file.reset();
 
     // Write back in canonical form.
@@ -245,8 +278,7 @@ int store_motor_values(ProgramState& state) {
 }
 
 SettingsFile open_settings_file(ProgramState& state) {
-    enter_start_directory(state);
-    SettingsFile file = open_file("r+");
+    SettingsFile file = open_file(state, OpenMode::Existing);
     if (!file) {
         state.last_error_text = std::string(kSettingsOpenError);
         show_open_error(state);
@@ -257,12 +289,11 @@ SettingsFile open_settings_file(ProgramState& state) {
 int write_pole_count(ProgramState& state, std::FILE* file, int32_t pole_count) {
     if (!pole_count_fits(pole_count)) {
         state.last_error_text = std::string(kPoleCountTooWide);
-        state.desktop.message_box(nullptr, state.last_error_text,
-                                  std::string(kSettingsOpenErrorCaption), MessageButtons::Ok);
+        show_box(state, nullptr, kPoleCountTooWide, kSettingsOpenErrorCaption);
         return 1;
     }
     std::fseek(file, kPoleCountOffset, SEEK_SET);
-    std::fprintf(file, "%2d", static_cast<int>(pole_count));
+    write_bytes(file, format_padded_int(pole_count, static_cast<int>(kPoleCountTextLength)));
     write_bytes(file, std::string_view("\0\0", kSeparatorLength));
     return 0;
 }

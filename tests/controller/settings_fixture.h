@@ -1,9 +1,10 @@
 #pragma once
-// A fresh temporary directory made current for each test and used as the start directory,
-// with helpers to put and read the settings file byte for byte.
+// A fresh temporary directory for each test, used as the start directory (the current directory
+// stays where it is: the program finds its files by the start directory alone), with helpers to
+// put and read the settings file byte for byte.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,8 +25,8 @@ class TempStartDirectory {
             return;
         }
         path_ = pattern;
-        std::filesystem::current_path(path_);
     }
+    // A test that left for another directory comes back before the directory goes.
     ~TempStartDirectory() {
         std::filesystem::current_path(previous_);
         std::error_code ignored;

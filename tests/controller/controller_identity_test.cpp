@@ -1,6 +1,6 @@
 // The version word rules and the version text, as tables of cases.
 
-#include "params/controller_identity.h"
+#include "controller/controller_identity.h"
 
 #include <gtest/gtest.h>
 

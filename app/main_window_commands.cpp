@@ -1,0 +1,71 @@
+#include "app/main_window_commands.h"
+
+#include "app/help_menu.h"
+#include "app/port_choice.h"
+#include "app/shell.h"
+#include "params/lock_functions.h"
+#include "params/main_form.h"
+#include "params/read_parameters.h"
+#include "params/write_parameters.h"
+#include "resources/ids.h"
+
+namespace vl {
+namespace {
+
+template <int N>
+void choose_com_port(ProgramState& state, DialogWindow& window) {
+    select_serial_port(state, window, N);
+}
+
+// OK (Enter in the window) ends at once: the port text is not stored and the port stays as it
+// is, unlike "Ende".
+void end_without_saving(ProgramState&, DialogWindow& window) {
+    window.end_dialog(ids::kOk);
+}
+
+void about(ProgramState& state, DialogWindow&) {
+    show_about(state);
+}
+
+void service_page(ProgramState& state, DialogWindow&) {
+    open_service_page(state);
+}
+
+constexpr CommandRow kMainWindowRows[] = {
+    {ids::kMenuCom1 + 0, choose_com_port<1>},
+    {ids::kMenuCom1 + 1, choose_com_port<2>},
+    {ids::kMenuCom1 + 2, choose_com_port<3>},
+    {ids::kMenuCom1 + 3, choose_com_port<4>},
+    {ids::kMenuCom1 + 4, choose_com_port<5>},
+    {ids::kMenuCom1 + 5, choose_com_port<6>},
+    {ids::kMenuCom1 + 6, choose_com_port<7>},
+    {ids::kMenuCom1 + 7, choose_com_port<8>},
+    {ids::kCancel, end_program},
+    {ids::kOk, end_without_saving},
+    {ids::kMenuAbout, about},
+    {ids::kMenuServicePage, service_page},
+    {ids::kReadButton, read_parameters},
+    {ids::kWriteButton, write_parameters},
+    {ids::kMenuLockFunctions, open_lock_functions},
+};
+static_assert(ids::kMenuCom1 + 7 == ids::kMenuCom8, "one row for each of the eight ports");
+
+}  // namespace
+
+std::span<const CommandRow> main_window_commands() {
+    return kMainWindowRows;
+}
+
+bool run_main_window_command(ProgramState& state, DialogWindow& window, int command) {
+    auto handler = find_command(main_window_commands(), command);
+    if (!handler) {
+        handler = find_command(main_form_commands(), command);
+    }
+    if (!handler) {
+        return false;
+    }
+    (*handler)(state, window);
+    return true;
+}
+
+}  // namespace vl

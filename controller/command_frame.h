@@ -1,0 +1,63 @@
+#pragma once
+// The frame of every command that talks to the controller: the checks before it may start
+// (a chosen port, values read), "verbinden....", the connection, and the one way each failure
+// is told to the user, with the tidy-ups of the main window's StatusField around it.
+
+#include <string_view>
+
+#include "core/message_box.h"
+#include "core/program_state.h"
+#include "link/link_session.h"
+#include "platform/dialog_window.h"
+
+namespace vl {
+
+// Status texts every command shares.
+inline constexpr std::string_view kStatusConnecting = "verbinden....";
+inline constexpr std::string_view kStatusDone = "OK";
+
+// Boxes of the frame.
+inline constexpr std::string_view kNoPortChosen = "  PORT ?";
+inline constexpr std::string_view kCaptionNoPortChosen = "ERROR!";
+inline constexpr std::string_view kWrongDevice = "falsches Gerät!";
+inline constexpr std::string_view kNoConnection = "Keine Verbindung!";
+inline constexpr std::string_view kCaptionError = "Error";
+inline constexpr std::string_view kCaptionErrorLoud = "ERROR!";
+
+// What a command needs before it may talk to the controller, checked in this order.
+struct CommandNeeds {
+    bool port_chosen = false;      // refuses with "  PORT ?" (caption "ERROR!", no owner)
+    bool values_read = false;      // refuses with "Zuerst Werte einlesen!"
+    bool adapter_checked = false;  // detect_adapter before connecting
+};
+
+// The start of a command of the main window or one of its dialogs: main_window becomes the
+// current window, the needs are checked, the StatusField shows "verbinden...." and the
+// controller is reached. False when the command must end: the user has been told why and the
+// StatusField is blank and disabled (a refusal of the needs leaves it untouched).
+[[nodiscard]] bool begin_controller_command(ProgramState& state, DialogWindow& main_window,
+                                            CommandNeeds needs);
+
+// connect_controller with its failure told (report_connect_failure) and the StatusField blanked
+// and disabled after it. True when the controller is reached.
+[[nodiscard]] bool connect_for_command(ProgramState& state, DialogWindow& main_window);
+
+// The box a failed connection calls for: the port's own message as a failed command of the main
+// window shows it, the vanished adapter's message, "falsches Gerät!" or "Keine Verbindung!".
+void report_connect_failure(ProgramState& state, DialogWindow& main_window, ConnectResult result);
+
+// True when values have been read; otherwise shows "Zuerst Werte einlesen!" (caption
+// "Error!", no owner) and returns false.
+[[nodiscard]] bool require_values_read(ProgramState& state);
+
+// Enables the StatusField, shows text in it and repaints.
+void show_status_busy(ProgramState& state, std::string_view text);
+// Shows text in the StatusField, disables it and repaints: the end of every command.
+void finish_status(ProgramState& state, std::string_view text);
+
+// The one way a failed command of the main window tells the user: last_error_text in a box
+// captioned "Error" owned by main_window, its StatusField enabled and blanked before and
+// disabled after.
+void show_last_error(ProgramState& state, DialogWindow& main_window);
+
+}  // namespace vl
