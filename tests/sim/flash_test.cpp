@@ -25,7 +25,7 @@ const char* name_of(Wiring wiring) {
 struct LoaderLink {
     explicit LoaderLink(Wiring wiring, SimOptions options = {}) : program(with(wiring, options)) {
         EXPECT_EQ(detect_adapter(program.state), 0);
-        EXPECT_EQ(connect_controller(program.state), 0);
+        EXPECT_EQ(connect_controller(program.state), ConnectResult::Connected);
     }
     static SimOptions with(Wiring wiring, SimOptions options) {
         options.wiring = wiring;
