@@ -1,8 +1,10 @@
 #include "posix/port_map.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <vector>
 
 namespace vl::posix {
@@ -41,6 +43,48 @@ int port_number(std::string_view name) {
     return number >= 1 && number <= kPortCount ? number : 0;
 }
 
+// Reads up to limit bytes of the regular file at path, and one more to learn whether the file
+// goes on. Nothing when the file cannot be opened, is no regular file, or an open or read would
+// block (a link to /proc/kmsg, a file leased by another program): the program must never wait
+// for a file it reads at each port choice.
+std::optional<std::string> read_regular_prefix(const std::string& path, std::size_t limit) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    // Judged on the opened descriptor: the name may lead elsewhere by now.
+    struct stat status {};
+    bool readable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    std::string text(readable ? limit + 1 : 0, '\0');
+    std::size_t got = 0;
+    while (readable && got < text.size()) {
+        const ssize_t count = ::read(fd, text.data() + got, text.size() - got);
+        if (count > 0) {
+            got += static_cast<std::size_t>(count);
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            readable = false;  // EAGAIN included: a read that would wait is no read
+        }
+    }
+    ::close(fd);  // read-only: nothing to lose when close fails
+    if (!readable) {
+        return std::nullopt;
+    }
+    text.resize(got);
+    return text;
+}
+
+// The text of the file at path up to limit bytes, without the line the bound cuts.
+std::optional<std::string> read_file_prefix(const std::string& path, std::size_t limit) {
+    auto text = read_regular_prefix(path, limit);
+    if (text && text->size() > limit) {
+        const std::size_t last_end = text->rfind('\n', limit - 1);
+        text->resize(last_end == std::string::npos ? 0 : last_end + 1);
+    }
+    return text;
+}
+
 }  // namespace
 
 PortMap parse_port_map(std::string_view text) {
@@ -66,18 +110,8 @@ PortMap load_port_map(const std::string& start_directory) {
         path += '/';
     }
     path += kPortsFileName;
-    // Only a regular file is read: a fifo or device under that name would block the start.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return {};
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return {};
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse_port_map(text.str());
+    const auto text = read_file_prefix(path, kPortsFileReadLimit);
+    return text ? parse_port_map(*text) : PortMap{};
 }
 
 std::optional<std::string> device_path_for(const std::string& port_name, const PortMap& map) {

@@ -4,6 +4,7 @@
 // /dev/ttyS7 unless the optional text file vlsetup.ports in the start directory moves a port
 // elsewhere, one line per port: "COM5 /dev/ttyUSB0".
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@ namespace vl::posix {
 
 inline constexpr std::string_view kPortsFileName = "vlsetup.ports";
 inline constexpr int kPortCount = 8;
+// How much of the ports file is read: eight lines need a few hundred bytes, and a bound keeps a
+// huge (or endless) file from costing time or memory. A line cut at the bound is ignored.
+inline constexpr std::size_t kPortsFileReadLimit = 64 * 1024;
 
 // Port name ("COM1" .. "COM8") to device path, as the ports file overrides it.
 using PortMap = std::map<std::string, std::string>;
@@ -23,8 +27,9 @@ using PortMap = std::map<std::string, std::string>;
 // replaces an earlier one.
 PortMap parse_port_map(std::string_view text);
 
-// The ports file of start_directory ("" means the current directory); an empty map when the
-// file is missing or unreadable.
+// The ports file of start_directory ("" means the current directory), its first
+// kPortsFileReadLimit bytes; an empty map when the file is missing, not a regular file, or
+// unreadable. Never waits: a file whose open or read would block counts as unreadable.
 PortMap load_port_map(const std::string& start_directory);
 
 // The device path for a port name: the override if there is one, else the default serial
