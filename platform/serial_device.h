@@ -46,6 +46,17 @@ struct ReadTimeouts {
 inline constexpr uint32_t kModemCtsOn = 0x10;
 inline constexpr uint32_t kModemDsrOn = 0x20;
 
+// Why the most recent failing call of a port failed, for a trace or a closer message. The
+// operating system's error number keeps apart a port without rights (EACCES, EPERM), one held
+// by another program (EBUSY, EWOULDBLOCK) and one that is not there (ENOENT, ENODEV).
+struct SerialError {
+    std::string call;      // the call that failed: "open", "flock", "ioctl(TIOCEXCL)", ...
+    int error_number = 0;  // its errno; 0 when the port found the fault itself
+    std::string reason = "no failure recorded";  // the system's text for it, or the port's own
+
+    bool operator==(const SerialError&) const = default;
+};
+
 class SerialDevice {
   public:
     virtual ~SerialDevice() = default;
@@ -69,6 +80,9 @@ class SerialDevice {
     virtual std::size_t read(uint8_t* data, std::size_t n) = 0;
     // Writes n bytes; returns the number written.
     virtual std::size_t write(const uint8_t* data, std::size_t n) = 0;
+
+    // The reason of the latest failure; a port that keeps none says "no failure recorded".
+    virtual SerialError last_error() const { return {}; }
 };
 
 }  // namespace vl

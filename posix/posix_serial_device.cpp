@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
 
 #include "posix/monotonic_time.h"
 #include "posix/port_map.h"
@@ -23,27 +26,27 @@ constexpr uint64_t kLongestTotalMs = uint64_t{1} << 40;
 
 constexpr short kEndEvents = POLLERR | POLLHUP | POLLNVAL;
 
-// USB adapters hold received bytes back for their latency timer (16 ms as shipped), long
-// past the 3 ms interval between reply bytes. Asking for low latency is best effort: plain
-// UARTs and pseudo-terminals do not know the request.
-void ask_for_low_latency(int fd) {
-    serial_struct serial{};
-    if (::ioctl(fd, TIOCGSERIAL, &serial) != 0 || (serial.flags & ASYNC_LOW_LATENCY) != 0) {
-        return;
-    }
-    serial.flags |= ASYNC_LOW_LATENCY;
-    ::ioctl(fd, TIOCSSERIAL, &serial);
+// Set to anything but "" or "0", it traces each open, close and failure to stderr.
+constexpr const char* kDebugVariable = "VLSETUP_DEBUG";
+
+constexpr const char* kNotOpen = "port is not open";
+constexpr const char* kHungUp = "the line has hung up";
+
+bool debug_asked() {
+    const char* value = std::getenv(kDebugVariable);
+    return value != nullptr && value[0] != '\0' && std::string_view(value) != "0";
 }
 
-// A freshly opened terminal is cooked (echo, line editing, XON/XOFF); the port starts as a
-// raw byte line. Best effort: a port that refuses it fails its settings calls later with the
-// message that belongs to them.
-void make_port_raw(int fd) {
-    termios t{};
-    if (::tcgetattr(fd, &t) == 0) {
-        make_raw_line(t);
-        ::tcsetattr(fd, TCSANOW, &t);
+// call failed with error_number, in the system's words.
+SerialError system_failure(const char* call, int error_number) {
+    return SerialError{call, error_number, std::system_category().message(error_number)};
+}
+
+std::string describe(const SerialError& error) {
+    if (error.error_number == 0) {
+        return error.reason;
     }
+    return "errno " + std::to_string(error.error_number) + " (" + error.reason + ")";
 }
 
 int64_t total_deadline(const ReadTimeouts& timeouts, std::size_t n, int64_t start) {
@@ -67,7 +70,7 @@ int64_t earlier(int64_t a, int64_t b) {
 }  // namespace
 
 PosixSerialDevice::PosixSerialDevice(std::string start_directory)
-    : start_directory_(std::move(start_directory)) {}
+    : start_directory_(std::move(start_directory)), trace_(debug_asked()) {}
 
 PosixSerialDevice::~PosixSerialDevice() {
     close();
@@ -75,22 +78,19 @@ PosixSerialDevice::~PosixSerialDevice() {
 
 bool PosixSerialDevice::open(const std::string& name) {
     close();
+    last_error_ = SerialError{};
+    subject_ = "port \"" + name + "\"";
     const auto path = device_path_for(name, load_port_map(start_directory_));
     if (!path) {
-        return false;
+        return fail_with("port map", "no device for this port name");
     }
+    subject_ += " (" + *path + ")";
     const int fd = ::open(path->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return fail("open");
     }
-    // flock keeps out every program that also locks the port (root included); TIOCEXCL
-    // keeps out any further open of the terminal by a program without root rights.
-    if (::isatty(fd) == 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    if (::ioctl(fd, TIOCEXCL) != 0) {
-        ::close(fd);
+    if (!claim_terminal(fd)) {
+        ::close(fd);  // the failure that counts is recorded; a failing close adds nothing
         return false;
     }
     make_port_raw(fd);
@@ -98,7 +98,56 @@ bool PosixSerialDevice::open(const std::string& name) {
     fd_ = fd;
     device_path_ = *path;
     timeouts_ = ReadTimeouts{};
+    trace("opened");
     return true;
+}
+
+bool PosixSerialDevice::claim_terminal(int fd) {
+    if (::isatty(fd) == 0) {
+        return fail("isatty");
+    }
+    // flock keeps out every program that also locks the port (root included); TIOCEXCL
+    // keeps out any further open of the terminal by a program without root rights.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        return fail("flock");
+    }
+    if (::ioctl(fd, TIOCEXCL) != 0) {
+        return fail("ioctl(TIOCEXCL)");
+    }
+    return true;
+}
+
+// A freshly opened terminal is cooked (echo, line editing, XON/XOFF); the port starts as a
+// raw byte line. Best effort: a port that refuses it fails its settings calls later with the
+// message that belongs to them.
+void PosixSerialDevice::make_port_raw(int fd) {
+    termios t{};
+    if (::tcgetattr(fd, &t) != 0) {
+        note_ignored("tcgetattr");
+        return;
+    }
+    make_raw_line(t);
+    if (::tcsetattr(fd, TCSANOW, &t) != 0) {
+        note_ignored("tcsetattr");
+    }
+}
+
+// USB adapters hold received bytes back for their latency timer (16 ms as shipped), long
+// past the 3 ms interval between reply bytes. Asking for low latency is best effort: plain
+// UARTs and pseudo-terminals do not know the request.
+void PosixSerialDevice::ask_for_low_latency(int fd) {
+    serial_struct serial{};
+    if (::ioctl(fd, TIOCGSERIAL, &serial) != 0) {
+        note_ignored("ioctl(TIOCGSERIAL)");
+        return;
+    }
+    if ((serial.flags & ASYNC_LOW_LATENCY) != 0) {
+        return;
+    }
+    serial.flags |= ASYNC_LOW_LATENCY;
+    if (::ioctl(fd, TIOCSSERIAL, &serial) != 0) {
+        note_ignored("ioctl(TIOCSSERIAL)");
+    }
 }
 
 void PosixSerialDevice::close() {
@@ -107,10 +156,15 @@ void PosixSerialDevice::close() {
     }
     // The exclusive mode belongs to the terminal, not to this descriptor: a pseudo-terminal
     // whose other side stays open would keep refusing the next open without this.
-    ::ioctl(fd_, TIOCNXCL);
-    ::close(fd_);
+    if (::ioctl(fd_, TIOCNXCL) != 0) {
+        note_ignored("ioctl(TIOCNXCL)");  // a line that has gone takes no more requests
+    }
+    if (::close(fd_) != 0) {
+        note_ignored("close");  // the descriptor is gone either way
+    }
     fd_ = -1;
     device_path_.clear();
+    trace("closed");
 }
 
 bool PosixSerialDevice::is_open() const {
@@ -125,22 +179,36 @@ bool PosixSerialDevice::is_open() const {
 
 bool PosixSerialDevice::get_line_settings(LineSettings& settings) {
     termios t{};
-    if (fd_ < 0 || ::tcgetattr(fd_, &t) != 0) {
-        return false;
+    if (fd_ < 0) {
+        return fail_with("get_line_settings", kNotOpen);
+    }
+    if (::tcgetattr(fd_, &t) != 0) {
+        return fail("tcgetattr");
     }
     settings = line_settings_from(t);
     return true;
 }
 
 bool PosixSerialDevice::set_line_settings(const LineSettings& settings) {
+    if (fd_ < 0) {
+        return fail_with("set_line_settings", kNotOpen);
+    }
     termios wanted{};
-    if (fd_ < 0 || ::tcgetattr(fd_, &wanted) != 0 || !apply_line_settings(settings, wanted)) {
-        return false;
+    if (::tcgetattr(fd_, &wanted) != 0) {
+        return fail("tcgetattr");
+    }
+    if (!apply_line_settings(settings, wanted)) {
+        return fail_with("set_line_settings", "no terminal line has this rate or frame");
     }
     termios seen{};
-    if (::tcsetattr(fd_, TCSANOW, &wanted) != 0 || ::tcgetattr(fd_, &seen) != 0 ||
-        !same_line_settings(wanted, seen)) {
-        return false;
+    if (::tcsetattr(fd_, TCSANOW, &wanted) != 0) {
+        return fail("tcsetattr");
+    }
+    if (::tcgetattr(fd_, &seen) != 0) {
+        return fail("tcgetattr");
+    }
+    if (!same_line_settings(wanted, seen)) {
+        return fail_with("tcsetattr", "the driver did not take every setting");
     }
     int lowered = 0;
     if (settings.dtr_control == ModemLineControl::Disable) {
@@ -149,33 +217,42 @@ bool PosixSerialDevice::set_line_settings(const LineSettings& settings) {
     if (settings.rts_control == ModemLineControl::Disable) {
         lowered |= TIOCM_RTS;
     }
-    return lowered == 0 || change_modem_lines(false, lowered);
+    return lowered == 0 || change_modem_lines("set_line_settings", false, lowered);
 }
 
 bool PosixSerialDevice::set_read_timeouts(const ReadTimeouts& timeouts) {
     if (fd_ < 0) {
-        return false;
+        return fail_with("set_read_timeouts", kNotOpen);
     }
     timeouts_ = timeouts;
     return true;
 }
 
 bool PosixSerialDevice::set_dtr(bool level) {
-    return change_modem_lines(level, TIOCM_DTR);
+    return change_modem_lines("set_dtr", level, TIOCM_DTR);
 }
 
 bool PosixSerialDevice::set_rts(bool level) {
-    return change_modem_lines(level, TIOCM_RTS);
+    return change_modem_lines("set_rts", level, TIOCM_RTS);
 }
 
 bool PosixSerialDevice::set_break(bool on) {
-    return fd_ >= 0 && ::ioctl(fd_, on ? TIOCSBRK : TIOCCBRK, static_cast<void*>(nullptr)) == 0;
+    if (fd_ < 0) {
+        return fail_with("set_break", kNotOpen);
+    }
+    if (::ioctl(fd_, on ? TIOCSBRK : TIOCCBRK, static_cast<void*>(nullptr)) != 0) {
+        return fail(on ? "ioctl(TIOCSBRK)" : "ioctl(TIOCCBRK)");
+    }
+    return true;
 }
 
 bool PosixSerialDevice::get_modem_status(uint32_t& status) {
     int lines = 0;
-    if (fd_ < 0 || ::ioctl(fd_, TIOCMGET, &lines) != 0) {
-        return false;
+    if (fd_ < 0) {
+        return fail_with("get_modem_status", kNotOpen);
+    }
+    if (::ioctl(fd_, TIOCMGET, &lines) != 0) {
+        return fail("ioctl(TIOCMGET)");
     }
     status =
         ((lines & TIOCM_CTS) != 0 ? kModemCtsOn : 0) | ((lines & TIOCM_DSR) != 0 ? kModemDsrOn : 0);
@@ -183,7 +260,11 @@ bool PosixSerialDevice::get_modem_status(uint32_t& status) {
 }
 
 std::size_t PosixSerialDevice::read(uint8_t* data, std::size_t n) {
-    if (fd_ < 0 || n == 0) {
+    if (fd_ < 0) {
+        fail_with("read", kNotOpen);
+        return 0;
+    }
+    if (n == 0) {
         return 0;
     }
     const int64_t total_end = total_deadline(timeouts_, n, monotonic_ns());
@@ -205,24 +286,30 @@ std::size_t PosixSerialDevice::read(uint8_t* data, std::size_t n) {
         }
         // With VMIN and VTIME 0 a terminal answers 0 when nothing is waiting; a hang-up also
         // reads as 0 and is told apart by the poll events below. Any error ends the read.
-        if ((count < 0 && errno != EAGAIN) || line_ended) {
+        if (count < 0 && errno != EAGAIN) {
+            fail("read");
+            return got;
+        }
+        if (line_ended) {
+            fail_with("read", kHungUp);
             return got;
         }
         int64_t deadline = total_end;
         if (got > 0 && timeouts_.interval_ms > 0) {
             deadline = earlier(deadline, last_byte_ns + timeouts_.interval_ms * kNanosPerMilli);
         }
-        const short events = wait_for(POLLIN, deadline);
-        if (events == 0) {
-            return got;
+        const auto events = wait_for(POLLIN, deadline);
+        if (!events || *events == 0) {
+            return got;  // a time-out is no failure: the caller judges the count
         }
         // A vanished port: take what the driver still holds, then stop.
-        line_ended = (events & kEndEvents) != 0;
+        line_ended = (*events & kEndEvents) != 0;
     }
 }
 
 std::size_t PosixSerialDevice::write(const uint8_t* data, std::size_t n) {
     if (fd_ < 0) {
+        fail_with("write", kNotOpen);
         return 0;
     }
     const int64_t deadline = monotonic_ns() + kWriteWaitMs * kNanosPerMilli;
@@ -237,23 +324,38 @@ std::size_t PosixSerialDevice::write(const uint8_t* data, std::size_t n) {
             continue;
         }
         if (count < 0 && errno != EAGAIN) {
+            fail("write");
             break;
         }
-        const short events = wait_for(POLLOUT, deadline);
-        if (events == 0 || (events & kEndEvents) != 0) {
+        const auto events = wait_for(POLLOUT, deadline);
+        if (!events) {
+            break;
+        }
+        if (*events == 0) {
+            record(system_failure("write", EAGAIN));  // the driver's buffer stayed full
+            break;
+        }
+        if ((*events & kEndEvents) != 0) {
+            fail_with("write", kHungUp);
             break;
         }
     }
     return done;
 }
 
-bool PosixSerialDevice::change_modem_lines(bool raise, int lines) {
+bool PosixSerialDevice::change_modem_lines(const char* operation, bool raise, int lines) {
+    if (fd_ < 0) {
+        return fail_with(operation, kNotOpen);
+    }
     // One request per change: the driver sets or clears exactly these lines, so no
     // read-modify-write can race with another line's change.
-    return fd_ >= 0 && ::ioctl(fd_, raise ? TIOCMBIS : TIOCMBIC, &lines) == 0;
+    if (::ioctl(fd_, raise ? TIOCMBIS : TIOCMBIC, &lines) != 0) {
+        return fail(raise ? "ioctl(TIOCMBIS)" : "ioctl(TIOCMBIC)");
+    }
+    return true;
 }
 
-short PosixSerialDevice::wait_for(short events, int64_t deadline_ns) {
+std::optional<short> PosixSerialDevice::wait_for(short events, int64_t deadline_ns) {
     for (;;) {
         timespec remaining{};
         timespec* limit = nullptr;
@@ -266,16 +368,42 @@ short PosixSerialDevice::wait_for(short events, int64_t deadline_ns) {
         }
         pollfd port{fd_, events, 0};
         const int ready = ::ppoll(&port, 1, limit, nullptr);
-        if (ready > 0) {
-            return port.revents;
+        if (ready >= 0) {
+            return ready > 0 ? port.revents : short{0};
         }
-        if (ready == 0) {
-            return 0;
-        }
-        if (ready < 0 && errno != EINTR) {
-            return POLLERR;
+        if (errno != EINTR) {
+            fail("ppoll");
+            return std::nullopt;
         }
     }
+}
+
+bool PosixSerialDevice::fail(const char* call) {
+    return record(system_failure(call, errno));
+}
+
+bool PosixSerialDevice::fail_with(const char* call, const char* reason) {
+    return record(SerialError{call, 0, reason});
+}
+
+bool PosixSerialDevice::record(SerialError error) {
+    trace(error.call + " failed: " + describe(error));
+    last_error_ = std::move(error);
+    return false;
+}
+
+void PosixSerialDevice::note_ignored(const char* call) {
+    trace(std::string(call) + " failed, ignored: " + describe(system_failure(call, errno)));
+}
+
+void PosixSerialDevice::trace(const std::string& event) const {
+    if (!trace_) {
+        return;
+    }
+    const std::string line = "vlsetup serial: " + subject_ + ": " + event + "\n";
+    // One write a line, so that lines of other writers never cut into it; a trace that cannot
+    // be written is no reason to fail the port.
+    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
 }
 
 }  // namespace vl::posix

@@ -3,7 +3,12 @@
 // settings, ioctl for DTR, RTS, break and the modem status, ppoll for the read time-outs.
 // The port names COM1 to COM8 are looked up in the start directory's ports file each time a
 // port is opened, so an edited file takes effect at the next open.
+//
+// Every failure keeps the call that failed and its errno (last_error). With VLSETUP_DEBUG=1 in
+// the environment when the device is made, each open, close and failure is also traced to
+// stderr, one line each.
 
+#include <optional>
 #include <string>
 
 #include "platform/serial_device.h"
@@ -43,21 +48,40 @@ class PosixSerialDevice : public SerialDevice {
     // does the write wait, at most kWriteWaitMs, for room.
     std::size_t write(const uint8_t* data, std::size_t n) override;
 
+    // The latest failure since the last open began; an open starts afresh.
+    SerialError last_error() const override { return last_error_; }
+
     // The device file of the open port, "" while closed.
     const std::string& device_path() const { return device_path_; }
 
     static constexpr int kWriteWaitMs = 20;
 
   private:
-    bool change_modem_lines(bool raise, int lines);
+    // Checks that fd is a terminal and takes it for exclusive use.
+    bool claim_terminal(int fd);
+    void make_port_raw(int fd);
+    void ask_for_low_latency(int fd);
+    bool change_modem_lines(const char* operation, bool raise, int lines);
     // Waits for events on the port until deadline_ns (negative: no deadline). Returns the
-    // events seen, 0 when the deadline passed.
-    short wait_for(short events, int64_t deadline_ns);
+    // events seen, 0 when the deadline passed, nothing when the wait itself failed.
+    std::optional<short> wait_for(short events, int64_t deadline_ns);
+
+    // Each keeps a failure as last_error, traces it and returns false: call with the errno it
+    // left, call with the port's own reason, or a failure already made.
+    bool fail(const char* call);
+    bool fail_with(const char* call, const char* reason);
+    bool record(SerialError error);
+    // A best-effort call that failed with errno: traced, not kept.
+    void note_ignored(const char* call);
+    void trace(const std::string& event) const;
 
     std::string start_directory_;
+    bool trace_ = false;
+    std::string subject_;  // the port a trace line speaks of: its name and device
     std::string device_path_;
     int fd_ = -1;
     ReadTimeouts timeouts_{};
+    SerialError last_error_{};
 };
 
 }  // namespace vl::posix
