@@ -17,12 +17,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
+#include "gui/qt_accessibility.h"
 #include "resources/ids.h"
 
 namespace vl::gui {
@@ -37,6 +41,61 @@ QString accessible_text(std::string_view text) {
     QString name = to_qt(text);
     name.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return name;
+}
+
+// Fields that no label of the templates names.
+std::string_view unlabelled_name(int id) {
+    static constexpr std::pair<int, std::string_view> kNames[] = {
+        {ids::kStatusField, "Status"},
+    };
+    for (const auto& [field, name] : kNames) {
+        if (field == id) {
+            return name;
+        }
+    }
+    return {};
+}
+
+std::string_view control_name(const DialogTemplate& dialog, const ControlTemplate& control) {
+    const std::string_view label = german_label(dialog, control);
+    return label.empty() ? unlabelled_name(control.id) : label;
+}
+
+bool contains(const DialogRect& outer, const DialogRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// The unit shown right of an edit or list on its row ("ms", "Hz"), nullptr when there is none.
+const ControlTemplate* unit_label(const DialogTemplate& dialog, const ControlTemplate& field) {
+    if (!is_edit_kind(field.kind) && field.kind != ControlKind::List) {
+        return nullptr;
+    }
+    const int middle_of = field.place.y + field.place.height / 2;
+    for (const ControlTemplate& label : dialog.controls) {
+        const int middle = label.place.y + label.place.height / 2;
+        if (label.kind == ControlKind::Label && label.id != field.buddy &&
+            label.group == field.group && label.place.x >= field.place.x + field.place.width &&
+            std::abs(middle - middle_of) <= field.place.height / 2) {
+            return &label;
+        }
+    }
+    return nullptr;
+}
+
+// The unit beside a control and the title of the group box it sits in, as far as there are.
+QString control_description(const DialogTemplate& dialog, const ControlTemplate& control) {
+    QStringList parts;
+    if (const ControlTemplate* unit = unit_label(dialog, control)) {
+        parts << accessible_text(unit->german);
+    }
+    const ControlTemplate* group =
+        control.group != kNoGroup ? find_control(dialog, control.group) : nullptr;
+    if (group != nullptr && contains(group->place, control.place)) {
+        parts << accessible_text(group->german);
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 // Horizontal dialog units are a quarter of the font's average letter width, vertical ones an
@@ -73,6 +132,7 @@ QtDialogWindow::QtDialogWindow(int dialog_id, DialogHandler* handler, QWidget* p
       dialog_id_(dialog_id),
       template_(find_dialog_template(dialog_id)),
       handler_(handler) {
+    install_accessibility();
     const QFontMetricsF metrics(font());
     unit_x_ = average_letter_width(metrics) / 4.0;
     unit_y_ = vertical_unit(font());
@@ -134,7 +194,7 @@ void QtDialogWindow::build_controls(QWidget* client) {
             items_[control.id] = Item{&control, i, widget};
         }
     }
-    name_fields_by_buddies();
+    name_controls();
 }
 
 // One maker per kind of control; every kind has its row.
@@ -239,14 +299,17 @@ QWidget* QtDialogWindow::make_group_box(const ControlTemplate& control, std::siz
     return group;
 }
 
-// Each edit and list is named by its label: the label's mnemonic and a screen reader's name.
-void QtDialogWindow::name_fields_by_buddies() {
+// Names and descriptions for a screen reader: every control by its caption, an edit or list by
+// its label (which also becomes its mnemonic's buddy); the unit beside a field and the title of
+// the group box around a control describe it.
+void QtDialogWindow::name_controls() {
     for (auto& [id, item] : items_) {
         const ControlTemplate& control = *item.control;
         if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::Label) {
             continue;
         }
-        item.widget->setAccessibleName(accessible_text(german_label(*template_, control)));
+        item.widget->setAccessibleName(accessible_text(control_name(*template_, control)));
+        item.widget->setAccessibleDescription(control_description(*template_, control));
         const ControlTemplate* buddy =
             control.buddy != kNoBuddy ? find_control(*template_, control.buddy) : nullptr;
         if (buddy == nullptr) {

@@ -78,7 +78,7 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     QWidget* make_button(const ControlTemplate& control, std::size_t index, QWidget* client);
     QWidget* make_label(const ControlTemplate& control, std::size_t index, QWidget* client);
     QWidget* make_group_box(const ControlTemplate& control, std::size_t index, QWidget* client);
-    void name_fields_by_buddies();
+    void name_controls();
     void build_menu(const MenuTemplate& menu);
     void on_radio_clicked(std::size_t index, bool automatic, bool now_checked);
     void send_command(int command);

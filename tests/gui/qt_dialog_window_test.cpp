@@ -95,7 +95,9 @@ TEST(QtDialogWindow, EveryTemplateControlExistsWithKindNameAndStartState) {
             QWidget* widget = window.item_widget(control.id);
             ASSERT_NE(widget, nullptr);
             expect_widget_of_kind(dialog, control, widget);
-            EXPECT_EQ(widget->accessibleName(), one_line(german_label(dialog, control)));
+            if (!german_label(dialog, control).empty()) {  // the status line has no label
+                EXPECT_EQ(widget->accessibleName(), one_line(german_label(dialog, control)));
+            }
             EXPECT_EQ(window.is_enabled(control.id), control.start.enabled);
             EXPECT_EQ(widget->isVisibleTo(&window), control.start.visible);
         }
