@@ -1,0 +1,302 @@
+// The packer: the Intel HEX reader, and `vlupd pack` and `vlupd check` end to end through the
+// program's own reader.
+
+#include "vlupd/vlupd.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sysexits.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/update/update_dir.h"
+#include "update/update_file.h"
+#include "vlupd/intel_hex.h"
+#include "vlupd/update_check.h"
+#include "vlupd/update_writer.h"
+
+namespace vl::pack {
+namespace {
+
+using testing::HasSubstr;
+
+// One Intel HEX record with its checksum.
+std::string hex_record(int type, int offset, const std::vector<int>& data) {
+    std::vector<int> bytes = {static_cast<int>(data.size()), offset >> 8, offset & 0xFF, type};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    int sum = 0;
+    std::string line = ":";
+    char pair[4];
+    for (const int b : bytes) {
+        std::snprintf(pair, sizeof pair, "%02X", b & 0xFF);
+        line += pair;
+        sum += b;
+    }
+    std::snprintf(pair, sizeof pair, "%02X", (0x100 - (sum & 0xFF)) & 0xFF);
+    return line + pair + "\n";
+}
+
+const std::string kEnd = hex_record(1, 0, {});
+
+std::vector<std::pair<int, int>> pairs_of(const std::vector<LoadByte>& bytes) {
+    std::vector<std::pair<int, int>> pairs;
+    for (const LoadByte& b : bytes) {
+        pairs.emplace_back(b.address, b.value);
+    }
+    return pairs;
+}
+
+TEST(IntelHex, ReadsDataAtTheAddressesItsRecordsGive) {
+    using Pairs = std::vector<std::pair<int, int>>;
+    struct Case {
+        std::string name;
+        std::string text;
+        Pairs bytes;
+    };
+    const Case cases[] = {
+        {"data in address order",
+         hex_record(0, 0x0040, {1, 2}) + hex_record(0, 0, {3}) + kEnd,
+         {{0, 3}, {0x40, 1}, {0x41, 2}}},
+        {"extended segment",
+         hex_record(2, 0, {0x01, 0x00}) + hex_record(0, 0x0010, {9}) + kEnd,
+         {{0x1010, 9}}},
+        {"extended linear back to zero",
+         hex_record(4, 0, {0x00, 0x01}) + hex_record(4, 0, {0x00, 0x00}) +
+             hex_record(0, 0x3FFF, {5}) + kEnd,
+         {{0x3FFF, 5}}},
+        {"start addresses are ignored",
+         hex_record(3, 0, {0, 0, 0x1E, 0}) + hex_record(5, 0, {0, 0, 0x1E, 0}) +
+             hex_record(0, 2, {6}) + kEnd,
+         {{2, 6}}},
+        {"lower case, CR LF, blanks and blank lines",
+         "\r\n  :0100050055a5\r\n\n" + kEnd,
+         {{5, 0x55}}},
+        {"nothing after the end is read", hex_record(0, 1, {1}) + kEnd + "garbage\n", {{1, 1}}},
+    };
+    for (const Case& c : cases) {
+        const HexResult result = read_intel_hex(c.text);
+        EXPECT_EQ(result.error, "") << c.name;
+        EXPECT_EQ(pairs_of(result.bytes), c.bytes) << c.name;
+    }
+}
+
+TEST(IntelHex, RefusesDamagedOrUnfittingFilesWithTheLine) {
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const std::string data = hex_record(0, 0, {1, 2, 3});
+    std::string wrong_sum = data;
+    wrong_sum[wrong_sum.size() - 2] ^= 1;
+    const Case cases[] = {
+        {data + "0100000001FE\n" + kEnd, "line 2: a record starts with \":\""},
+        {data + ":0100000001F\n" + kEnd, "line 2: a record has an even number"},
+        {data + ":01000000G1FE\n" + kEnd, "line 2: \"G1\" is not a hexadecimal byte"},
+        {data + ":0200000001FD\n" + kEnd, "line 2: the record's length does not match"},
+        {":00\n" + kEnd, "line 1: the record's length does not match"},
+        {wrong_sum + kEnd, "line 1: checksum"},
+        {data + hex_record(6, 0, {}) + kEnd, "line 2: record type 06 is not known"},
+        {hex_record(0, 0x3FFF, {1, 2}) + kEnd,
+         "line 1: address 4000 is outside program memory (0000 to 3FFF)"},
+        {hex_record(4, 0, {0, 1}) + hex_record(0, 0, {1}) + kEnd, "line 2: address 10000"},
+        {hex_record(2, 0, {0x04, 0x00}) + hex_record(0, 0, {1}) + kEnd, "line 2: address 4000"},
+        {data + "\n" + hex_record(0, 2, {9}) + kEnd,
+         "line 3: address 0002 is given twice (first on line 1)"},
+        {hex_record(2, 0, {1}) + kEnd, "line 1: an extended address record holds two bytes"},
+        {hex_record(1, 0, {0}), "line 1: an end-of-file record holds no data"},
+        {data + "\n", "line 2: the file ends without an end-of-file record"},
+        {kEnd, "the file holds no data"},
+        {"", "the file is empty"},
+    };
+    for (const Case& c : cases) {
+        const HexResult result = read_intel_hex(c.text);
+        EXPECT_THAT(result.error, HasSubstr(c.error)) << c.text;
+        EXPECT_TRUE(result.bytes.empty()) << c.text;
+    }
+}
+
+struct VlupdRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+VlupdRun vlupd(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = run_vlupd(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// Two pages and a byte on a third, with a gap.
+const std::string kFirmwareHex = hex_record(0, 0x0000, {0x0C, 0x94, 0x34, 0x00}) +
+                                 hex_record(0, 0x003E, {0x11, 0x22, 0x33}) +
+                                 hex_record(0, 0x1FFF, {0xFF}) + kEnd;
+const std::vector<std::pair<int, int>> kFirmwareBytes = {
+    {0x0000, 0x0C}, {0x0001, 0x94}, {0x0002, 0x34}, {0x0003, 0x00},
+    {0x003E, 0x11}, {0x003F, 0x22}, {0x0040, 0x33}, {0x1FFF, 0xFF}};
+
+TEST(Vlupd, PackedFilesOfBothFormsReadBackAsTheHexBytes) {
+    test::UpdateDirectory dir;
+    const std::string hex = dir.put("firmware.hex", kFirmwareHex);
+    std::vector<std::vector<std::string>> lines_of_form;
+    for (const std::string form : {"plain", "scrambled"}) {
+        const std::filesystem::path out_dir = dir.path() / form;
+        std::filesystem::create_directory(out_dir);
+        const VlupdRun pack =
+            vlupd({"pack", "--versions", "1011,3a0f", "--form", form, hex, "-o", out_dir.string()});
+        ASSERT_EQ(pack.status, EX_OK) << pack.err;
+        const std::string path = (out_dir / "V1011-3A0F.upd").string();
+        EXPECT_EQ(pack.out, path + ": " + form + ", 8 records, 3 pages\n");
+
+        const UpdateFileReport report = inspect_update_file(path);
+        EXPECT_EQ(refusal_of(report), Refusal::None);
+        EXPECT_EQ(report.form == UpdateFileForm::ScrambledForm, form == "scrambled");
+        EXPECT_EQ(pairs_of(report.loads), kFirmwareBytes) << form;
+        EXPECT_EQ(report.versions.first, 0x1011);
+        EXPECT_EQ(report.versions.second, 0x3A0F);
+
+        // The program's reader sees the same record lines in both forms.
+        const ScrambledCheck check = verify_scrambled_file(path);
+        UpdateReader reader;
+        ASSERT_EQ(open_update_reader(reader, path, report.form, check.start_key), 0);
+        std::vector<std::string> lines;
+        while (read_update_record(reader) == 0) {
+            lines.push_back(reader.record_line.substr(0, 9));
+        }
+        lines_of_form.push_back(lines);
+
+        const VlupdRun check_run = vlupd({"check", path});
+        EXPECT_EQ(check_run.status, EX_OK);
+        EXPECT_EQ(
+            check_run.out,
+            "file:      V1011-3A0F.upd\n"
+            "versions:  1011, 3A0F\n"
+            "form:      " +
+                form + "\n" +
+                (form == "plain" ? "checksum:  none (plain form)\n" : "checksum:  matches\n") +
+                "records:   8\n"
+                "rules:     every record keeps them\n"
+                "pages:     3\n"
+                "addresses: 0000 to 1FFF\n"
+                "verdict:   accepted\n");
+    }
+    EXPECT_EQ(lines_of_form[0], lines_of_form[1]);
+    // The same bytes always pack to the same file.
+    EXPECT_EQ(dir.read("scrambled/V1011-3A0F.upd"),
+              scrambled_update_bytes(std::vector<LoadByte>{{0, 0x0C},
+                                                           {1, 0x94},
+                                                           {2, 0x34},
+                                                           {3, 0},
+                                                           {0x3E, 0x11},
+                                                           {0x3F, 0x22},
+                                                           {0x40, 0x33},
+                                                           {0x1FFF, 0xFF}}));
+}
+
+TEST(Vlupd, CheckRefusesWhatTheProgramRefuses) {
+    test::UpdateDirectory dir;
+    std::string scrambled = scrambled_update_bytes(std::vector<LoadByte>{{0, 1}, {1, 2}, {2, 3}});
+    scrambled[170] ^= 0x10;
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"wrong.upd", scrambled, "checksum:  does not match\n"},
+        {"header.upd", scrambled_update_bytes(std::vector<LoadByte>{}),
+         "verdict:   refused: the file holds no record\n"},
+        {"rule5.upd", "0000:0001\n0001-0002\n0002:000x\n",
+         "rules:     record 2 breaks them: no \":\" at position 4\n"},
+        {"rule6.upd", "0000:0001\n0001:0002\n0002:000x\n", "rules:     record 3 breaks them"},
+        {"value.upd", "0000:00;1\n", "in the address or the data byte"},
+        {"empty.upd", "", "records:   0\n"},
+    };
+    for (const Case& c : cases) {
+        const VlupdRun run = vlupd({"check", dir.put(c.name, c.bytes)});
+        EXPECT_EQ(run.status, EX_DATAERR) << c.name;
+        EXPECT_THAT(run.out, HasSubstr(c.line)) << c.name;
+        EXPECT_THAT(run.out, HasSubstr("verdict:   refused")) << c.name;
+    }
+    EXPECT_EQ(vlupd({"check", (dir.path() / "missing.upd").string()}).status, EX_NOINPUT);
+}
+
+TEST(Vlupd, PackRefusesBadArgumentsAndInputAndWritesNothing) {
+    test::UpdateDirectory dir;
+    const std::string hex = dir.put("firmware.hex", kFirmwareHex);
+    const std::string bad_hex = dir.put("bad.hex", hex_record(0, 0x4000, {1}) + kEnd);
+    const std::string out_dir = (dir.path() / "out").string();
+    std::filesystem::create_directory(out_dir);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"pack", "--form", "plain", hex, "-o", out_dir}, EX_USAGE, "--versions is missing"},
+        {{"pack", "--versions", "1011", "--form", "plain", hex, "-o", out_dir},
+         EX_USAGE,
+         "two versions"},
+        {{"pack", "--versions", "1011,1G12", "--form", "plain", hex, "-o", out_dir},
+         EX_USAGE,
+         "two versions"},
+        {{"pack", "--versions", "1011,10123", "--form", "plain", hex, "-o", out_dir},
+         EX_USAGE,
+         "two versions"},
+        {{"pack", "--versions", "1011,2012", "--form", "plain", hex, "-o", out_dir},
+         EX_USAGE,
+         "version 2012 fits no controller"},
+        {{"pack", "--versions", "1011,1012", "--form", "text", hex, "-o", out_dir},
+         EX_USAGE,
+         "--form is plain or scrambled"},
+        {{"pack", "--versions", "1011,1012", "--form", "plain", hex},
+         EX_USAGE,
+         "-o DIR is missing"},
+        {{"pack", "--versions", "1011,1012", "--form", "plain", hex, hex, "-o", out_dir},
+         EX_USAGE,
+         "one HEX file at a time"},
+        {{"pack", "--versions", "1011,1012", "--form", "plain", hex, "-x", "-o", out_dir},
+         EX_USAGE,
+         "unknown option -x"},
+        {{"pack", "--versions", "1011,1012", "--form"}, EX_USAGE, "--form needs a value"},
+        {{"pack", "--versions", "1011,1012", "--form", "plain", bad_hex, "-o", out_dir},
+         EX_DATAERR,
+         "bad.hex: line 1: address 4000 is outside program memory"},
+        {{"pack", "--versions", "1011,1012", "--form", "plain", out_dir + "/none.hex", "-o",
+          out_dir},
+         EX_NOINPUT,
+         "cannot read"},
+        {{"pack", "--versions", "1011,1012", "--form", "plain", hex, "-o", hex},
+         EX_CANTCREAT,
+         "is not a directory"},
+        {{"unpack"}, EX_USAGE, "unknown command unpack"},
+        {{}, EX_USAGE, "a command is missing"},
+    };
+    for (const Case& c : cases) {
+        const VlupdRun run = vlupd(c.args);
+        EXPECT_EQ(run.status, c.status) << testing::PrintToString(c.args);
+        EXPECT_THAT(run.err, HasSubstr(c.error)) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(out_dir));
+}
+
+TEST(Vlupd, HelpForEachCommand) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"pack", "--help"}, {"pack", "-h"}, {"check", "--help"}}) {
+        const VlupdRun run = vlupd(args);
+        EXPECT_EQ(run.status, EX_OK);
+        EXPECT_THAT(run.out, HasSubstr(args.size() == 1 ? "Commands:" : "Exit status:"));
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_THAT(vlupd({"check", "--help"}).out, HasSubstr("Usage: vlupd check FILE.upd"));
+    EXPECT_THAT(vlupd({"pack", "--help"}).out, HasSubstr("Usage: vlupd pack --versions"));
+}
+
+}  // namespace
+}  // namespace vl::pack

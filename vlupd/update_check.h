@@ -1,0 +1,37 @@
+#pragma once
+// What the program will make of an update file, as `vlupd check` shows it: its form, the
+// checksum verdict, the records and the first that breaks a rule, the pages and addresses, and
+// the versions of its name. Read with the program's own reader, so the verdict is the program's.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "update/update_file.h"
+#include "vlupd/update_writer.h"
+
+namespace vl::pack {
+
+struct UpdateFileReport {
+    std::string file_name;  // the bare name, after the last "/"
+    UpdateFileVersions versions;
+    bool opened = false;
+    UpdateFileForm form = UpdateFileForm::PlainForm;
+    // Scrambled form only.
+    std::optional<ScrambledVerdict> checksum;
+    RecordScan scan;
+    // The bytes of the records that keep the rules, in file order.
+    std::vector<LoadByte> loads;
+    int page_count = 0;  // distinct pages of 64 bytes the loads touch
+};
+
+// Why the program would refuse the file, in the order it finds out.
+enum class Refusal { None, CannotOpen, WrongFile, NoRecord, NoSeparator, InvalidCharacter };
+
+[[nodiscard]] UpdateFileReport inspect_update_file(const std::string& path);
+[[nodiscard]] Refusal refusal_of(const UpdateFileReport& report);
+// The report as lines of text, the verdict last.
+[[nodiscard]] std::string format_report(const UpdateFileReport& report);
+
+}  // namespace vl::pack
