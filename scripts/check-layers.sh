@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Checks the include rules of the layers (the Layers section of DESIGN.md) over every C++ source
+# under the source root: each folder includes only the folders below it, the command siblings
+# never include each other, Qt only in gui/, the terminal and ioctl headers only in posix/.
+# Prints each offending include as file:line and fails when there is one, or when a folder has
+# no rule yet (a new folder gets its row below before it gets code).
+#
+# Usage: scripts/check-layers.sh [source root]   (default: the checkout this script is in)
+set -eu
+
+root=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
+cd "$root"
+
+subsystems_below_commands="controller link line core platform resources"
+commands="params update isp motor"
+subsystems="app $commands $subsystems_below_commands"
+backends="posix sim headless"
+
+# The folders of ours that a file in folder $1 may include, itself always among them.
+allowed_folders() {
+    case $1 in
+        platform) echo "platform" ;;
+        core) echo "core platform" ;;
+        resources) echo "resources" ;;
+        line) echo "line core platform resources" ;;
+        link) echo "link line core platform resources" ;;
+        controller) echo "controller link line core platform resources" ;;
+        params | update | isp | motor) echo "$1 $subsystems_below_commands" ;;
+        app) echo "$subsystems" ;;
+        # The backends implement the platform interfaces; the headless form is built from the
+        # dialog templates.
+        posix | sim) echo "$1 platform" ;;
+        headless) echo "headless platform resources" ;;
+        # Front ends wire backends into the state and run the subsystems; only gui/ is Qt.
+        gui) echo "gui $subsystems $backends" ;;
+        cli | vlupd) echo "$1 $subsystems $backends" ;;
+        tests | bench | fuzz) echo "*" ;;
+        *) return 1 ;;
+    esac
+}
+
+known_folders="$subsystems $backends gui cli vlupd tests bench fuzz"
+
+is_known_folder() {
+    case " $known_folders " in
+        *" $1 "*) return 0 ;;
+        *) return 1 ;;
+    esac
+}
+
+qt_allowed() {
+    case $1 in gui | tests | bench | fuzz) return 0 ;; *) return 1 ;; esac
+}
+
+terminal_allowed() {
+    case $1 in posix | tests | bench | fuzz) return 0 ;; *) return 1 ;; esac
+}
+
+is_qt_header() {
+    [[ $1 =~ ^Q[A-Za-z]+(/|$) || $1 =~ ^Qt[A-Za-z]*/ ]]
+}
+
+is_terminal_header() {
+    case $1 in
+        termios.h | sys/ioctl.h | sys/ttycom.h | pty.h | asm/termbits.h | asm/termios.h | \
+            asm/ioctls.h | linux/serial.h | linux/termios.h | linux/tty*.h) return 0 ;;
+        *) return 1 ;;
+    esac
+}
+
+# Sets target_folder to the folder of ours that include "$2" in file $1 names, or to nothing
+# for a header from outside. The including file's own directory is searched first, as the
+# compiler does.
+find_included_folder() {
+    local file=$1 header=$2 target
+    target_folder=""
+    if [[ -e "${file%/*}/$header" ]]; then
+        target=${file%/*}/$header
+        if [[ $header == *..* ]]; then
+            target=$(realpath -m --relative-to=. "$target")
+        fi
+    else
+        target=$header
+    fi
+    if [[ $target == */* ]] && is_known_folder "${target%%/*}"; then
+        target_folder=${target%%/*}
+    fi
+}
+
+failures=0
+report() {
+    echo "$1: $2" >&2
+    failures=$((failures + 1))
+}
+
+missing_rules=""
+include_pattern='include[[:space:]]*(["<])([^">]+)[">]'
+while IFS= read -r file; do
+    folder=${file%%/*}
+    if ! allowed=$(allowed_folders "$folder"); then
+        case " $missing_rules " in
+            *" $folder "*) ;;
+            *) missing_rules="$missing_rules $folder" ;;
+        esac
+        continue
+    fi
+    while IFS= read -r hit; do
+        [[ -z $hit ]] && continue
+        line=${hit%%:*}
+        directive=${hit#*:}
+        [[ $directive =~ $include_pattern ]] || continue
+        quote=${BASH_REMATCH[1]}
+        header=${BASH_REMATCH[2]}
+        if [[ $quote == "<" ]]; then
+            if is_qt_header "$header" && ! qt_allowed "$folder"; then
+                report "$file:$line" "$folder/ may not include Qt: <$header>"
+            elif is_terminal_header "$header" && ! terminal_allowed "$folder"; then
+                report "$file:$line" "$folder/ may not include terminal or ioctl headers: <$header>"
+            fi
+            # An angle include of one of our own headers is judged as a quoted one.
+            [[ -e $header ]] || continue
+        fi
+        find_included_folder "$file" "$header"
+        [[ -z $target_folder || $allowed == "*" ]] && continue
+        case " $allowed " in
+            *" $target_folder "*) ;;
+            *) report "$file:$line" "$folder/ may not include $target_folder/: \"$header\"" ;;
+        esac
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file" || true)
+done < <(find . -path './.*' -prune -o -path './build*' -prune -o -type f \
+    \( -name '*.cpp' -o -name '*.cc' -o -name '*.c' -o -name '*.h' -o -name '*.hpp' \) \
+    -print | sed 's|^\./||' | grep / | sort)
+
+for folder in $missing_rules; do
+    report "$folder/" "no include rule for this folder in scripts/check-layers.sh"
+done
+
+if [[ $failures -gt 0 ]]; then
+    echo "check-layers: $failures include rule violation(s)" >&2
+    exit 1
+fi
+echo "check-layers: every include keeps to the layers"

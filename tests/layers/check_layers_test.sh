@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The include rule check on a copy of the sources: the sources as they are pass; with includes
+# planted that break the rules it fails and names each with its file and line.
+# Usage: check_layers_test.sh <source root>
+set -eu
+
+source_root=$1
+copy=$(mktemp -d)
+trap 'rm -rf "$copy"' EXIT
+(cd "$source_root" && tar -cf - --exclude='./build*' --exclude='./.*' .) | tar -xf - -C "$copy"
+check="$copy/scripts/check-layers.sh"
+
+if ! "$check" "$copy" >/dev/null 2>"$copy/out"; then
+    echo "the sources as they are break the include rules:" >&2
+    cat "$copy/out" >&2
+    exit 1
+fi
+
+# file | line planted at its end | what the check must say
+cases=(
+    'line/timing.cpp|#include "link/link_session.h"|line/ may not include link/'
+    'params/main_form.cpp|#include "update/update_file.h"|params/ may not include update/'
+    'sim/simulator.cpp|#include "line/adapter.h"|sim/ may not include line/'
+    'app/shell.cpp|#include <QWidget>|app/ may not include Qt'
+    'link/link_commands.cpp|  #  include <termios.h>|link/ may not include terminal'
+    'cli/main.cpp|#include "gui/qt_desktop.h"|cli/ may not include gui/'
+)
+
+# Every row planted at once, each in a file of its own: each must be reported.
+expected_lines=()
+for row in "${cases[@]}"; do
+    IFS='|' read -r file planted expected <<<"$row"
+    mkdir -p "$(dirname "$copy/$file")"
+    echo "$planted" >>"$copy/$file"
+    expected_lines+=("$file:$(wc -l <"$copy/$file"): $expected")
+done
+if "$check" "$copy" >/dev/null 2>"$copy/out"; then
+    echo "FAIL: the planted includes passed the check" >&2
+    exit 1
+fi
+failed=0
+for expected in "${expected_lines[@]}"; do
+    if ! grep -qF "$expected" "$copy/out"; then
+        echo "FAIL: not reported: $expected" >&2
+        failed=1
+    fi
+done
+[[ $failed -eq 0 ]] || cat "$copy/out" >&2
+exit $failed
