@@ -13,6 +13,7 @@
 #include "gui/program_icon.h"
 #include "gui/qt_desktop.h"
 #include "gui/qt_start.h"
+#include "gui/qt_translation.h"
 #include "posix/monotonic_tick_clock.h"
 #include "posix/posix_serial_device.h"
 #include "sim/simulator.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     }
     // Takes Qt's own options out of argv; ends the process where the display cannot be reached.
     const auto application = vl::gui::start_application(argc, argv);
+    // Without the translation installed Qt's own texts stay English; the program still works.
+    static_cast<void>(vl::gui::load_german_qt_texts(*application));
     bool simulate = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--simulate") == 0) {
