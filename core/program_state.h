@@ -51,6 +51,18 @@ struct MotorValues {
     float gear_ratio = 1.0f;
 };
 
+// The chip's serial programming mode, as the programming-mode sessions leave it. Only
+// device_answered carries a meaning from one session to the next.
+struct ProgrammingSession {
+    uint16_t enable_echo_word = 0;  // received with the second word of the last Programming Enable
+    bool device_answered = false;   // a chip answered in programming mode
+    uint8_t vendor_code = 0;        // signature byte 0
+    uint8_t part_family = 0;        // signature byte 1
+    uint8_t part_number = 0;        // signature byte 2
+    // Four slots of 16 characters written one after the other (see isp/programming_session.h).
+    std::string processor_info_text;
+};
+
 struct ProgramState {
     ProgramState(SerialDevice& serial_device, TickClock& tick_clock, Desktop& desktop_services,
                  std::string start_directory_path = {})
@@ -74,6 +86,7 @@ struct ProgramState {
     GovernorSetting governor;
     MotorValues motor;
     uint8_t kept_lock_byte = 0;
+    ProgrammingSession programming;
 
     // The directory the program was started from, found once by the front end: the settings file
     // and the ports file are found there. Empty when it could not be found (the current

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "sim/programming_chip.h"
+
 namespace vl::sim {
 
 inline constexpr std::size_t kEepromSize = 256;
@@ -66,6 +68,7 @@ struct ControllerConfig {
     HandshakeMode handshake = HandshakeMode::AnswersFirst;
     FirmwareTiming timing{};
     ControllerFaults faults{};
+    ProgrammingChip chip{};  // what the chip answers in its serial programming mode
 
     // The parameter set of a controller set up with the transmitter (see sim/README.md).
     static EepromCells default_parameter_cells();

@@ -20,6 +20,10 @@ SimController::SimController(ControllerConfig config, TimeSource& time, bool res
         running_from_ns_ = 0;
         shift_engine_.start(0, 0x00);
     }
+    if (!reset_high) {
+        // Powered up with reset and clock low: the chip is in programming mode from the start.
+        programming_.enter(false, 0);
+    }
     reset_.on_change([this](bool high) { on_reset_change(high); });
     clock_.on_change([this](bool high) { on_clock_change(high); });
 }
@@ -35,14 +39,20 @@ void SimController::on_reset_change(bool high) {
         spi_firmware_.reset();
         uart_firmware_.reset();
         data_out_.set(false);
+        programming_.enter(clock_.level(), time_.now_ns());
         return;
     }
+    programming_.leave();
     ++boot_count_;
     running_from_ns_ = time_.now_ns() + config_.timing.boot_ns;
     shift_engine_.start(*running_from_ns_, 0x00);
 }
 
 void SimController::on_clock_change(bool high) {
+    if (!reset_.level()) {
+        data_out_.set(programming_.clock_edge(high, data_in_.level(), time_.now_ns()));
+        return;
+    }
     if (!running()) {
         return;
     }

@@ -13,6 +13,7 @@
 
 #include "sim/command_log.h"
 #include "sim/controller_config.h"
+#include "sim/serial_programming_engine.h"
 #include "sim/signal.h"
 #include "sim/spi_firmware.h"
 #include "sim/spi_shift_engine.h"
@@ -73,6 +74,11 @@ class SimController {
     // between operations. (The EEPROM contents of the configuration are the start contents.)
     ControllerConfig& config() { return config_; }
     ControllerFaults& faults() { return config_.faults; }
+    // The chip's serial programming engine, served while the reset line is held low; what it
+    // answers is config().chip.
+    const SerialProgrammingEngine& programming() const { return programming_; }
+    std::string programming_log_text() const { return programming_.log_text(); }
+    void clear_programming_log() { programming_.clear_log(); }
     const FirmwareTiming& timing() const { return config_.timing; }
 
     // The firmware's own memory operations, shared by its SPI and UART engines.
@@ -105,6 +111,7 @@ class SimController {
     SpiFirmware spi_firmware_;
     SpiShiftEngine shift_engine_;
     UartFirmware uart_firmware_;
+    SerialProgrammingEngine programming_{config_.chip};
     uint64_t uart_free_ns_ = 0;
 
     EepromCells cells_;

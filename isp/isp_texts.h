@@ -1,0 +1,33 @@
+#pragma once
+// Every text the in-system programming tools show or leave in last_error_text.
+
+#include <string_view>
+
+namespace vl::isp_text {
+
+// The programming-mode session.
+inline constexpr std::string_view kConnecting = "connecting....\n";
+inline constexpr std::string_view kNoConnection = "No Connection!\n\n";
+inline constexpr std::string_view kDeviceLocked = "Device locked!\n\n";
+inline constexpr std::string_view kUnknownDeviceCode = "Unknown Device Code!\n\n";
+inline constexpr std::string_view kDeviceCodeErased = "Device Code erased!\n\n";
+inline constexpr std::string_view kCaptionWarning = "Warning:";
+
+// The slots of the processor info text (printf formats, one byte each).
+inline constexpr const char* kVendorCodeSlot = "Vendor Code: %02X\n";
+inline constexpr const char* kPartFamilySlot = "Part Family: %02X\n";
+inline constexpr const char* kPartNumberSlot = "Part Number: %02X\n";
+inline constexpr std::string_view kEchoReceivedSlot = "Echo 53 received";
+
+// The processor info command.
+inline constexpr std::string_view kSpiOnly = "nur verfügbar über SPI-Schnittstelle";
+inline constexpr std::string_view kNoConnectionGerman = "Keine Verbindung!";
+inline constexpr std::string_view kNotVarloTork4 = "angeschlossenes Gerät ist kein Varlo-Tork4!";
+inline constexpr std::string_view kCaptionError = "Error";
+inline constexpr std::string_view kCaptionErrorLoud = "ERROR!";
+inline constexpr std::string_view kCaptionInfo = "Info:";
+inline constexpr const char* kLockBitsLine = "Lockbits: %02X\n";
+inline constexpr const char* kFuseHighLine = "\nFuse HB: %02X\n";
+inline constexpr const char* kFuseLowLine = "\nFuse LB: %02X\n";
+
+}  // namespace vl::isp_text
