@@ -72,12 +72,12 @@ const ControlTemplate* unit_label(const DialogTemplate& dialog, const ControlTem
     if (!is_edit_kind(field.kind) && field.kind != ControlKind::List) {
         return nullptr;
     }
-    const int middle_of = field.place.y + field.place.height / 2;
+    const int field_middle = field.place.y + field.place.height / 2;
     for (const ControlTemplate& label : dialog.controls) {
-        const int middle = label.place.y + label.place.height / 2;
+        const int label_middle = label.place.y + label.place.height / 2;
         if (label.kind == ControlKind::Label && label.id != field.buddy &&
             label.group == field.group && label.place.x >= field.place.x + field.place.width &&
-            std::abs(middle - middle_of) <= field.place.height / 2) {
+            std::abs(label_middle - field_middle) <= field.place.height / 2) {
             return &label;
         }
     }
