@@ -168,13 +168,12 @@ bool is_readable_file(const std::string& path) {
     return regular;
 }
 
-// The bare name: what follows the last separator; both "/" and "\" separate.
+}  // namespace
+
 std::string bare_file_name(const std::string& path) {
-    const std::size_t separator = path.find_last_of("/\\");
+    const std::size_t separator = path.rfind('/');
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
-
-}  // namespace
 
 int load_port_setting(ProgramState& state) {
     SettingsFile file = open_file(state, OpenMode::Existing);

@@ -92,6 +92,14 @@ struct ProgramState {
     // and the ports file are found there. Empty when it could not be found (the current
     // directory then stands in).
     std::string start_directory;
+    // The update file chosen last: its full path, and its bare name (read for the versions it
+    // fits). Both keep their values until the next choice.
+    std::string update_path;
+    std::string update_file_name;
+    // True while a command runs that lets the window handle events meanwhile (the firmware
+    // update): every other command is refused until it ends, so that no second job reaches the
+    // controller in the middle of programming it.
+    bool job_running = false;
     // The main window while it is open, and the window that receives StatusField output.
     DialogWindow* main_window = nullptr;
     DialogWindow* current_window = nullptr;

@@ -12,4 +12,26 @@ inline constexpr std::string_view kCannotOpenInputFileCaption = "ERROR!";
 inline constexpr std::string_view kWrongFile = "wrong file!";
 inline constexpr std::string_view kWrongFileCaption = "ERROR:";
 
+// The update command (menu item 1147).
+inline constexpr std::string_view kChooserTitle = "Open a File";
+inline constexpr std::string_view kChooserFilter = "*.upd";
+inline constexpr std::string_view kFileNotReadable = "open error!";
+inline constexpr std::string_view kFileNotCompatible = "Datei nicht kompatibel!";
+inline constexpr std::string_view kFileError1 = "file error 1!";   // no open for the form
+inline constexpr std::string_view kFileError2 = "file error 2!";   // plain: no open to program
+inline constexpr std::string_view kFileError3 = "file error 3 !";  // scrambled: the same
+inline constexpr std::string_view kFileError4 = "file error 4!";   // no record at all
+inline constexpr std::string_view kFileError5 = "file error 5!";   // a record without ":"
+inline constexpr std::string_view kFileError6 = "file error 6!";   // an invalid character
+inline constexpr std::string_view kPageChangeFailed = "Read/write error - code1!";
+inline constexpr std::string_view kLastPageFailed = "Read/write error!";
+inline constexpr std::string_view kConfirmUpdate = "Update starten?";
+inline constexpr std::string_view kConfirmWithoutSetup =
+    "Kompatibilität nicht überprüfbar, da kein RC-Setup gemacht wurde.\n"
+    "Es wird dringend empfohlen ein Setup zu machen.\n"
+    "Update trotzdem ohne Setup starten?";
+inline constexpr std::string_view kConfirmCaption = "Warning!";
+inline constexpr std::string_view kEmptyCaption = "";
+inline constexpr std::string_view kStatusUpdating = "Update laeuft";
+
 }  // namespace vl

@@ -1,0 +1,327 @@
+#include "update/update_procedure.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "controller/cell_map.h"
+#include "controller/command_frame.h"
+#include "controller/controller_identity.h"
+#include "controller/settings_file.h"
+#include "core/message_box.h"
+#include "line/status_field.h"
+#include "line/timing.h"
+#include "link/link_commands.h"
+#include "update/update_file.h"
+#include "update/update_messages.h"
+
+namespace vl {
+namespace {
+
+// The state of one run; nothing of it outlives the command.
+struct UpdateRun {
+    std::string path;  // the file the user chose, opened for every pass
+    UpdateFileForm form = UpdateFileForm::PlainForm;
+    uint32_t start_key = 0;  // scrambled form: the key of the first pair
+    int records_total = 0;
+    int records_done = 0;
+    int current_page = -1;  // the page selected last; -1 = none yet
+    bool page_loaded = false;
+    uint32_t start_tick = 0;
+};
+
+// Marks the update as the one job running, for as long as it runs.
+class JobGuard {
+  public:
+    explicit JobGuard(ProgramState& state) : state_(state) { state_.job_running = true; }
+    ~JobGuard() { state_.job_running = false; }
+    JobGuard(const JobGuard&) = delete;
+    JobGuard& operator=(const JobGuard&) = delete;
+
+  private:
+    ProgramState& state_;
+};
+
+// A box of its own, owned by no window.
+void show_plain_box(ProgramState& state, std::string_view text,
+                    std::string_view caption = kEmptyCaption) {
+    show_box(state, nullptr, text, caption);
+}
+
+void clear_status(ProgramState& state) {
+    finish_status(state, kBlank);
+}
+
+// A box, then the StatusField cleared: how most refusals of the update end.
+void refuse(ProgramState& state, std::string_view text, std::string_view caption = kEmptyCaption) {
+    show_plain_box(state, text, caption);
+    clear_status(state);
+}
+
+// The file chosen, opened and recorded. False when the update must end.
+bool take_chosen_file(ProgramState& state, UpdateRun& run) {
+    if (choose_update_file(state) == 0) {
+        return false;
+    }
+    run.path = state.update_path;
+    if (!open_update_input(run.path)) {
+        show_plain_box(state, kFileNotReadable);
+        return false;
+    }
+    // The version test must read this file's own name, not that of an earlier choice.
+    state.update_file_name = bare_file_name(run.path);
+    // Recorded before any check, so that a refused update has recorded it too; a failure stays
+    // in last_error_text and does not stop the update.
+    static_cast<void>(record_update_path(state, state.update_path, state.update_file_name));
+    return true;
+}
+
+// The confirmation text for the version just read, or nothing when the update must end.
+std::optional<std::string_view> check_version(ProgramState& state) {
+    const int version_word = state.identity.version_word;
+    if (version_word == kVersionInvalid) {
+        // Without an RC setup the controller's version says nothing: the user decides.
+        return kConfirmWithoutSetup;
+    }
+    if (!family_accepted(version_word)) {
+        show_plain_box(state, kIncompatibleSetup, kCaptionErrorLoud);
+        state.identity.version_word = kVersionInvalid;
+        return std::nullopt;  // the StatusField keeps the file name
+    }
+    if (!update_file_fits(state.update_file_name, version_word)) {
+        refuse(state, kFileNotCompatible);
+        return std::nullopt;
+    }
+    return kConfirmUpdate;
+}
+
+// The checksum of a scrambled file, read from input's start; its box when it does not match.
+bool scrambled_file_verified(ProgramState& state, std::FILE* input, UpdateRun& run) {
+    std::rewind(input);
+    const ScrambledCheck check = verify_scrambled_input(input);
+    run.start_key = check.start_key;
+    switch (check.verdict) {
+        case ScrambledVerdict::Matches:
+            return true;
+        case ScrambledVerdict::Mismatch:
+            refuse(state, kWrongFile, kWrongFileCaption);
+            return false;
+        case ScrambledVerdict::CannotOpen:
+            break;
+    }
+    refuse(state, kCannotOpenInputFile, kCannotOpenInputFileCaption);
+    return false;
+}
+
+// The form of the file and, for the scrambled form, its checksum.
+bool check_file(ProgramState& state, UpdateRun& run) {
+    const UpdateInput input = open_update_input(run.path);
+    if (!input) {
+        refuse(state, kFileError1);
+        return false;
+    }
+    run.form = detect_update_form(input.get());
+    return run.form == UpdateFileForm::PlainForm ||
+           scrambled_file_verified(state, input.get(), run);
+}
+
+bool confirmed(ProgramState& state, std::string_view text) {
+    const MessageResult answer = state.desktop.message_box(
+        nullptr, std::string(text), std::string(kConfirmCaption), MessageButtons::OkCancel);
+    if (answer == MessageResult::Cancel) {
+        clear_status(state);
+        return false;
+    }
+    return true;
+}
+
+// The record rule a line breaks, told as the update tells it. True when it keeps them all.
+bool record_accepted(ProgramState& state, DialogWindow& main_window, std::string_view line) {
+    switch (check_update_record(line)) {
+        case RecordFault::None:
+            return true;
+        case RecordFault::NoSeparator:
+            refuse(state, kFileError5);
+            return false;
+        case RecordFault::InvalidCharacter:
+        case RecordFault::NotHexDigit:
+            break;
+    }
+    state.last_error_text = std::string(kFileError6);
+    show_last_error(state, main_window);
+    return false;
+}
+
+// Puts the reader back on the first record of its file, with the key the first pair needs.
+void rewind_reader(UpdateReader& reader, const UpdateRun& run) {
+    UpdateInput input = std::move(reader.input);
+    std::rewind(input.get());
+    attach_update_reader(reader, std::move(input), run.form, run.start_key);
+}
+
+// Opens the file for programming and counts its records, checking every one against the record
+// rules before the first page is selected: a file that breaks one is refused whole and never
+// half-programs the controller. Both passes read the same open file.
+bool prepare_programming(ProgramState& state, DialogWindow& main_window, UpdateRun& run,
+                         UpdateReader& reader) {
+    const bool plain = run.form == UpdateFileForm::PlainForm;
+    UpdateInput input = open_update_input(run.path);
+    if (!input) {
+        refuse(state, plain ? kFileError2 : kFileError3);
+        return false;
+    }
+    // The checksum once more, on the very file that is programmed.
+    if (!plain && !scrambled_file_verified(state, input.get(), run)) {
+        return false;
+    }
+    reader.input = std::move(input);
+    rewind_reader(reader, run);
+    while (read_update_record(reader) == 0) {
+        if (!record_accepted(state, main_window, reader.record_line)) {
+            return false;
+        }
+        ++run.records_total;
+    }
+    rewind_reader(reader, run);
+    return true;
+}
+
+// "42%": the share of the records read, in whole percent.
+std::string progress_text(const UpdateRun& run) {
+    const int percent = run.records_done * 100 / run.records_total;
+    char text[16];
+    std::snprintf(text, sizeof text, "%1.0f%%", static_cast<double>(percent));
+    return text;
+}
+
+// Once the first second has passed: the window handles its events (every other command is
+// refused meanwhile) and the StatusField shows the percentage.
+void show_progress(ProgramState& state, const UpdateRun& run) {
+    if (state.clock.tick_ms() - run.start_tick <= kQuietStartMs) {
+        return;
+    }
+    state.desktop.dispatch_pending_events();
+    if (run.records_total == 0) {
+        return;
+    }
+    set_status_text(state, progress_text(run));
+    repaint_current_window(state);
+}
+
+// Loads one record's byte. A change of page first programs the page selected last (if a byte
+// went into it) and then selects the new one, so that a page left and returned to is selected,
+// loaded and programmed again. False when programming that page failed.
+bool load_record(ProgramState& state, UpdateRun& run, const RecordValues& values) {
+    const int page = values.address / kUpdatePageSize;
+    const auto offset = static_cast<uint8_t>(values.address % kUpdatePageSize);
+    if (page != run.current_page) {
+        if (run.page_loaded && program_page(state, static_cast<uint32_t>(run.current_page)) != 0) {
+            refuse(state, kPageChangeFailed);
+            return false;
+        }
+        run.current_page = page;
+        select_page(state, static_cast<uint32_t>(page));
+    }
+    load_page_byte(state, offset, values.data_byte);
+    run.page_loaded = true;
+    return true;
+}
+
+// Every record, page by page, then the last page. False when the update failed.
+bool program_records(ProgramState& state, DialogWindow& main_window, UpdateRun& run,
+                     UpdateReader& reader) {
+    show_status_busy(state, kStatusUpdating);
+    while (read_update_record(reader) == 0) {
+        ++run.records_done;
+        // Checked again: the file was read once more since it was counted.
+        if (!record_accepted(state, main_window, reader.record_line) ||
+            !load_record(state, run, read_record_values(reader.record_line))) {
+            return false;
+        }
+        show_progress(state, run);
+    }
+    reader.input.reset();
+    if (run.current_page == -1) {
+        set_status_text(state, kBlank);
+        refuse(state, kFileError4);
+        return false;
+    }
+    if (program_page(state, static_cast<uint32_t>(run.current_page)) != 0) {
+        refuse(state, kLastPageFailed);
+        return false;
+    }
+    return true;
+}
+
+void show_success(ProgramState& state) {
+    state.desktop.beep();
+    set_status_text(state, kStatusDone);
+    repaint_current_window(state);
+    wait_ms(state, kSuccessShownMs);
+    set_status_enabled(state, false);  // "OK" stays
+    repaint_current_window(state);
+}
+
+// New firmware starts without the RC-setup lock. The write is not checked: the update itself has
+// succeeded, and the lock dialog shows the state at the next read.
+void release_rc_setup_lock(ProgramState& state) {
+    const uint8_t flags = read_param_byte(state, addr::kLockByte);
+    static_cast<void>(write_param_byte(state, addr::kLockByte, flags | kLockBitRcSetup));
+}
+
+void run_update(ProgramState& state, DialogWindow& main_window) {
+    UpdateRun run;
+    if (!state.port.serial_chosen) {
+        show_plain_box(state, kNoPortChosen, kCaptionNoPortChosen);
+        return;
+    }
+    set_status_text(state, kBlank);
+    repaint_current_window(state);
+    if (!take_chosen_file(state, run)) {
+        return;
+    }
+    show_status_busy(state, state.update_file_name);
+    if (!connect_for_command(state, main_window)) {
+        return;
+    }
+    const uint8_t major = read_param_byte(state, addr::kVersionMajor);
+    state.identity.version_word = major * 256 + read_param_byte(state, addr::kVersionMinor);
+    const std::optional<std::string_view> confirmation = check_version(state);
+    if (!confirmation || !check_file(state, run) || !confirmed(state, *confirmation)) {
+        return;
+    }
+    set_status_enabled(state, true);
+    repaint_current_window(state);
+    run.start_tick = state.clock.tick_ms();
+    UpdateReader reader;
+    if (!prepare_programming(state, main_window, run, reader) ||
+        !program_records(state, main_window, run, reader)) {
+        return;
+    }
+    show_success(state);
+    release_rc_setup_lock(state);
+    // The controller's values count as not read: commands that need them ask for a new Read.
+    state.identity.version_word = kVersionInvalid;
+}
+
+}  // namespace
+
+int choose_update_file(ProgramState& state) {
+    const FileChoice choice{std::string(kChooserTitle), std::string(kChooserFilter),
+                            std::string(kChooserFilter)};
+    const std::optional<std::string> path = state.desktop.choose_file(nullptr, choice);
+    if (!path || path->empty()) {
+        return 0;
+    }
+    state.update_path = *path;
+    return 1;
+}
+
+void run_firmware_update(ProgramState& state, DialogWindow& main_window) {
+    state.current_window = &main_window;
+    const JobGuard guard(state);
+    run_update(state, main_window);
+}
+
+}  // namespace vl
