@@ -8,6 +8,7 @@
 #include "params/read_parameters.h"
 #include "params/write_parameters.h"
 #include "resources/ids.h"
+#include "update/update_procedure.h"
 
 namespace vl {
 namespace {
@@ -47,6 +48,7 @@ constexpr CommandRow kMainWindowRows[] = {
     {ids::kReadButton, read_parameters},
     {ids::kWriteButton, write_parameters},
     {ids::kMenuLockFunctions, open_lock_functions},
+    {ids::kMenuUpdate, run_firmware_update},
 };
 static_assert(ids::kMenuCom1 + 7 == ids::kMenuCom8, "one row for each of the eight ports");
 
@@ -64,7 +66,11 @@ bool run_main_window_command(ProgramState& state, DialogWindow& window, int comm
     if (!handler) {
         return false;
     }
-    (*handler)(state, window);
+    // While the update lets the window handle events, no other job may start: a second one in
+    // the middle of programming could leave the controller without working firmware.
+    if (!state.job_running) {
+        (*handler)(state, window);
+    }
     return true;
 }
 

@@ -15,6 +15,7 @@ namespace vl {
 std::span<const CommandRow> main_window_commands();
 
 // Runs command through the main window's rows, then the form's; false when neither has it.
+// While a job runs (state.job_running) a command with a row is refused: it does nothing.
 bool run_main_window_command(ProgramState& state, DialogWindow& window, int command);
 
 }  // namespace vl

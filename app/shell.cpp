@@ -48,6 +48,9 @@ void init_main_window(ProgramState& state, DialogWindow& window) {
 }
 
 void end_program(ProgramState& state, DialogWindow& window) {
+    if (state.job_running) {
+        return;  // the program ends only once the update has ended
+    }
     save_port_setting(state);
     close_adapter_port(state);
     window.end_dialog(ids::kCancel);

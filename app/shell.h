@@ -18,7 +18,7 @@ int start_program(ProgramState& state);
 void init_main_window(ProgramState& state, DialogWindow& window);
 
 // "Ende" (command 2, also Escape and the close box): stores the port text, closes the port and
-// ends the main window.
+// ends the main window. Does nothing while a job runs (state.job_running).
 void end_program(ProgramState& state, DialogWindow& window);
 
 // What the main window does: start-up and every command of its buttons, controls and menu.
