@@ -28,4 +28,8 @@ std::optional<int> parse_number_entry(std::string_view text, std::size_t max_cha
     return parse_decimal_int(text.substr(0, max_chars), kIntegerChars);
 }
 
+std::optional<int> parse_counter_entry(std::string_view text) {
+    return parse_decimal_int(text, kIntegerChars);
+}
+
 }  // namespace vl

@@ -13,8 +13,13 @@ namespace vl {
 // a number too large or too small for a float gives NaN, which no range accepts.
 float parse_pulse_entry(std::string_view text);
 
-// A number or counter field: its first max_chars characters, leading blanks skipped, then a
-// decimal integer of at most 3 characters (sign included). Nothing when no digit is there.
+// A number field: its first max_chars characters, leading blanks skipped, then a decimal integer
+// of at most 3 characters (sign included). Nothing when no digit is there.
 std::optional<int> parse_number_entry(std::string_view text, std::size_t max_chars);
+
+// A counter field, read as "%3d" reads it: leading blanks skipped, then a decimal integer of at
+// most 3 characters (sign included). The field is not cut first: a Read shows " 2", and a
+// user who types "00" behind it means 200, not the 20 of its first three characters.
+std::optional<int> parse_counter_entry(std::string_view text);
 
 }  // namespace vl

@@ -34,7 +34,6 @@ constexpr int kGovernorValuesMax = 65000;
 // How many characters of a number field the checks look at.
 constexpr std::size_t kControlSpeedChars = 4;
 constexpr std::size_t kStartupPowerChars = 9;
-constexpr std::size_t kCounterChars = 3;
 
 // One cell to write; a missing value (a choice the form does not show) is left as it is.
 struct CellWrite {
@@ -74,8 +73,7 @@ FormValues read_form(const DialogWindow& form) {
     values.startup_power =
         parse_number_entry(form.item_text(ids::kStartupPowerField), kStartupPowerChars);
     for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
-        values.counters[i] =
-            parse_number_entry(form.item_text(kCounterCells[i].field), kCounterChars);
+        values.counters[i] = parse_counter_entry(form.item_text(kCounterCells[i].field));
     }
     return values;
 }

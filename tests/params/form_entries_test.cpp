@@ -61,5 +61,19 @@ TEST(NumberEntry, ReadsAtMostThreeCharactersOfTheFieldStart) {
     }
 }
 
+// The counters are not cut to their first three characters: " 2" from a Read with "00" typed
+// behind it is 200, and " 300" is 300 (refused by the range check), never 20 or 30.
+TEST(CounterEntry, ReadsThreeDigitsAfterTheBlanks) {
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+    };
+    const Case cases[] = {{" 200", 200}, {" 300", 300}, {"300", 300}, {"  7", 7},
+                          {"1000", 100}, {" -5", -5},   {"", {}},     {"x1", {}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse_counter_entry(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
 }  // namespace
 }  // namespace vl

@@ -68,6 +68,11 @@ TEST_P(WriteParameters, WritesEveryCellInItsOrderAndEndsWithOk) {
          {{9, 0x11},  {8, 0xF7},  {5, 0x06}, {4, 0x2C}, {7, 0x0D}, {6, 0x0B}, {18, 64},  {27, 0xFF},
           {28, 0xFF}, {10, 0x0C}, {17, 3},   {14, 50},  {16, 9},   {22, 3},   {21, 255}, {20, 3},
           {19, 1},    {26, 1},    {23, 0},   {24, 0},   {25, 0},   {34, 0}}},
+        {"digits typed behind a counter's blank",  // " 2" as read, "00" typed behind it
+         [](headless::HeadlessForm& f) { f.type_text(ids::kLogTransmitterField, " 200"); },
+         {{9, 0x0E},  {8, 0xD7},  {5, 0x08}, {4, 0x98}, {7, 0x0B}, {6, 0x17}, {18, 4}, {27, 0x01},
+          {28, 0x82}, {10, 0x90}, {17, 4},   {14, 20},  {16, 10},  {22, 2},   {21, 3}, {20, 1},
+          {19, 25},   {26, 2},    {23, 200}, {24, 0},   {25, 1},   {34, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +134,8 @@ TEST_P(WriteParameters, EachCheckRefusesBeforeAnythingIsSent) {
         {"l low", full, type(ids::kStartupPowerField, "0"), kStartupPowerRange, true},
         {"l empty", full, type(ids::kStartupPowerField, ""), kStartupPowerRange, true},
         {"counter 300", full, type(ids::kLogTransmitterField, "300"), kCounterRange, true},
+        {"counter 300 behind a blank", full, type(ids::kLogOvertempField, " 300"), kCounterRange,
+         true},
         {"counter negative", full, type(ids::kLogBlockedMotorField, "-1"), kCounterRange, true},
     };
     for (const Case& c : cases) {
