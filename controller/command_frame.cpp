@@ -72,6 +72,17 @@ void report_connect_failure(ProgramState& state, DialogWindow& main_window, Conn
     }
 }
 
+bool replies_arrived(ProgramState& state) {
+    if (!state.reply_missing) {
+        return true;
+    }
+    show_box(state, nullptr, kNoConnection, kCaptionErrorLoud);
+    state.link_mode = LinkMode::NoLink;
+    state.identity.version_word = kVersionInvalid;
+    finish_status(state, kBlank);
+    return false;
+}
+
 bool require_values_read(ProgramState& state) {
     if (values_read(state.identity.version_word)) {
         return true;

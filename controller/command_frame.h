@@ -46,6 +46,12 @@ struct CommandNeeds {
 // window shows it, the vanished adapter's message, "falsches Gerät!" or "Keine Verbindung!".
 void report_connect_failure(ProgramState& state, DialogWindow& main_window, ConnectResult result);
 
+// False when a reply of the controller went missing since the connection (state.reply_missing):
+// then the controller is out of reach, and this shows "Keine Verbindung!" (caption "ERROR!",
+// no owner) as the session shows a controller that does not answer, forgets the link, marks
+// the values as not read and blanks and disables the StatusField.
+[[nodiscard]] bool replies_arrived(ProgramState& state);
+
 // True when values have been read; otherwise shows "Zuerst Werte einlesen!" (caption
 // "Error!", no owner) and returns false.
 [[nodiscard]] bool require_values_read(ProgramState& state);

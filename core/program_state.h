@@ -79,6 +79,9 @@ struct ProgramState {
 
     AdapterPort port;
     LinkMode link_mode = LinkMode::NoLink;
+    // A parameter read over UART got no reply since the last connection: the controller is out
+    // of reach (unplugged, switched off), and no further read is sent until a new connection.
+    bool reply_missing = false;
     uint32_t received_value = 0;
     std::string last_error_text;
 

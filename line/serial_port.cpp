@@ -73,18 +73,19 @@ void send_link_byte(ProgramState& state, uint8_t byte) {
     }
 }
 
-void receive_reply(ProgramState& state, std::size_t count) {
+std::size_t receive_reply(ProgramState& state, std::size_t count) {
     auto& buffer = state.port.receive_buffer;
     std::fill_n(buffer.begin(), 16, uint8_t{' '});
     buffer[16] = 0;
-    receive_raw(state, count);
+    return receive_raw(state, count);
 }
 
-void receive_raw(ProgramState& state, std::size_t count) {
-    if (state.port.is_open) {
-        state.serial.read(state.port.receive_buffer.data(),
-                          std::min(count, state.port.receive_buffer.size()));
+std::size_t receive_raw(ProgramState& state, std::size_t count) {
+    if (!state.port.is_open) {
+        return 0;
     }
+    return state.serial.read(state.port.receive_buffer.data(),
+                             std::min(count, state.port.receive_buffer.size()));
 }
 
 void set_data_out(ProgramState& state, int level) {

@@ -29,10 +29,12 @@ void close_adapter_port(ProgramState& state);
 // Discards pending input and leaves the read total time-out at 100 ms.
 void flush_receive(ProgramState& state);
 void send_link_byte(ProgramState& state, uint8_t byte);
-// Blank-fills the start of the receive buffer, then reads up to count bytes into it.
-void receive_reply(ProgramState& state, std::size_t count);
-// Reads up to count bytes into the receive buffer as it stands (no blank fill).
-void receive_raw(ProgramState& state, std::size_t count);
+// Blank-fills the start of the receive buffer, then reads up to count bytes into it; returns
+// how many arrived (the handshakes only look at the buffer, the commands at the count too).
+std::size_t receive_reply(ProgramState& state, std::size_t count);
+// Reads up to count bytes into the receive buffer as it stands (no blank fill); returns how
+// many arrived.
+std::size_t receive_raw(ProgramState& state, std::size_t count);
 
 // The PinDriver. Levels are 0 or 1; set_reset(1) lets the controller run.
 void set_data_out(ProgramState& state, int level);

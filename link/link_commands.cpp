@@ -10,6 +10,12 @@
 namespace vl {
 namespace {
 
+// The UART reply to a parameter read: the command, the address, the cell's byte.
+constexpr std::size_t kReadReplyLength = 3;
+constexpr std::size_t kReadReplyResult = 2;
+// What a reply byte that did not arrive reads as: the blank the buffer is filled with.
+constexpr uint8_t kMissingReplyByte = ' ';
+
 // Pauses of the SPI forms: the firmware's only pacing.
 constexpr uint32_t kSpiByteGapMs = 5;
 constexpr uint32_t kSpiWriteSettleMs = 20;
@@ -47,8 +53,16 @@ uint8_t low_byte(uint32_t value) {
 
 uint8_t read_param_byte(ProgramState& state, uint8_t address) {
     if (uart(state)) {
-        uart_command(state, {kCommandRead, address}, 3);
-        return uart_result(state, 2);
+        // Once a reply is missing every further one would only wait out its time-out.
+        if (state.reply_missing) {
+            state.received_value = kMissingReplyByte;
+            return kMissingReplyByte;
+        }
+        send_bytes(state, {kCommandRead, address});
+        if (receive_reply(state, kReadReplyLength) <= kReadReplyResult) {
+            state.reply_missing = true;
+        }
+        return uart_result(state, kReadReplyResult);
     }
     spi_transfer_byte(state, kCommandRead);
     wait_ms(state, kSpiByteGapMs);

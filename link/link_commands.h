@@ -20,7 +20,8 @@ inline constexpr uint8_t kProgramConfirm = 0x33;  // "3"
 inline constexpr std::string_view kWriteError = "Schreibfehler!";
 inline constexpr std::string_view kCaptionWriteError = "Error!";
 
-// The parameter byte at address; a missing UART reply reads as 0x20.
+// The parameter byte at address; a missing UART reply reads as 0x20 and sets
+// state.reply_missing, after which no read is sent until the next connection.
 uint8_t read_param_byte(ProgramState& state, uint8_t address);
 // Writes the low 8 bits of value; 0 when the byte read back equals value, else 1.
 int write_param_byte(ProgramState& state, uint8_t address, int value);

@@ -124,6 +124,7 @@ uint8_t probe_device_paced(ProgramState& state) {
 }
 
 ConnectResult connect_controller(ProgramState& state) {
+    state.reply_missing = false;  // every connection starts with a controller that answers
     // A controller reached before is tried over SPI first, whatever link it used then.
     if (state.link_mode != LinkMode::NoLink && probe_device_paced(state) == kDeviceCodeVarlo) {
         state.link_mode = LinkMode::SpiLink;

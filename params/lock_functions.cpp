@@ -17,9 +17,13 @@ void blank_status(ProgramState& state) {
     repaint_current_window(state);
 }
 
-// The identity check as the lock dialog shows its refusals: boxes without owner.
+// The identity check as the lock dialog shows its refusals: boxes without owner. A controller
+// that stopped answering is told as such, not as a refusal of its blanks.
 bool identity_accepted(ProgramState& state, DialogWindow& main_window) {
     const IdentityCheck result = check_identity(state, main_window);
+    if (!replies_arrived(state)) {
+        return false;
+    }
     if (result == IdentityCheck::Accepted) {
         return true;
     }
@@ -63,6 +67,9 @@ void LockDialogHandler::read_lock_byte(DialogWindow& window) {
         return;
     }
     state_.kept_lock_byte = read_param_byte(state_, addr::kLockByte);
+    if (!replies_arrived(state_)) {
+        return;
+    }
     window.set_enabled(ids::kLockRcSetup, true);
     window.set_enabled(ids::kLockTestProgram, true);
     window.set_enabled(ids::kLockWrite, true);

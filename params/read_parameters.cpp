@@ -69,15 +69,24 @@ void enable_common_controls(DialogWindow& form) {
     }
 }
 
-// The marker, the unused cell 15 and the identity. False after a refusal.
+// The marker, the unused cell 15 and the identity. False after a refusal, or when the
+// controller stopped answering (a blank marker would otherwise read as "not set up").
 bool controller_accepted(ProgramState& state, DialogWindow& form) {
-    read_param_byte(state, addr::kSetupMarker);
-    if (read_param_byte(state, addr::kSetupMarker) != kSetupMarkerDone) {
+    // The first read of the marker only wakes the controller's reply path; its byte is not used.
+    static_cast<void>(read_param_byte(state, addr::kSetupMarker));
+    const uint8_t marker = read_param_byte(state, addr::kSetupMarker);
+    if (!replies_arrived(state)) {
+        return false;
+    }
+    if (marker != kSetupMarkerDone) {
         refuse(state, form, kNotSetUp);
         return false;
     }
-    read_param_byte(state, addr::kUnusedCell15);
+    static_cast<void>(read_param_byte(state, addr::kUnusedCell15));
     const IdentityCheck result = check_identity(state, form);
+    if (!replies_arrived(state)) {
+        return false;
+    }
     if (result == IdentityCheck::Accepted) {
         return true;
     }
@@ -168,31 +177,77 @@ void apply_reduced_family(DialogWindow& form) {
     }
 }
 
+// The form as it fills: the option flags are read once and shown by two later steps.
+struct FormFill {
+    ProgramState& state;
+    DialogWindow& form;
+    OptionChoices options;
+};
+
+void read_clock(FormFill& f) {
+    f.state.identity.clock_mhz = read_param_byte(f.state, addr::kClockByte);
+}
+void read_option_flags(FormFill& f) {
+    f.options = option_choices(read_param_byte(f.state, addr::kOptionFlags));
+}
+void show_timing(FormFill& f) {
+    f.form.set_list_selection(ids::kTimingList,
+                              timing_entry(read_param_byte(f.state, addr::kTimingCode)));
+}
+void show_brake(FormFill& f) {
+    f.form.set_list_selection(ids::kBrakeList,
+                              brake_entry(read_param_byte(f.state, addr::kBrakeCode)));
+}
+void show_undervoltage(FormFill& f) {
+    check_radio_of(f.form, kUndervoltageRadios, read_param_byte(f.state, addr::kUndervoltageMode));
+}
+void show_overtemp(FormFill& f) {
+    f.form.set_checked(ids::kOvertempCheck,
+                       read_param_byte(f.state, addr::kOvertempProtection) == kOvertempOn);
+}
+void show_number(FormFill& f, int field, uint8_t address) {
+    f.form.set_item_text(field, format_padded_int(read_param_byte(f.state, address), 3));
+}
+void show_tolerance(FormFill& f) {
+    check_radio_of(f.form, kToleranceRadios, read_param_byte(f.state, addr::kSignalTolerance));
+}
+
+using FormStep = void (*)(FormFill& f);
+
 // Every cell after the identity, in the order the controller has always been read.
-void fill_form(ProgramState& state, DialogWindow& form) {
-    state.identity.clock_mhz = read_param_byte(state, addr::kClockByte);
-    show_pulses(state, form);
-    const OptionChoices options = option_choices(read_param_byte(state, addr::kOptionFlags));
-    form.set_list_selection(ids::kTimingList,
-                            timing_entry(read_param_byte(state, addr::kTimingCode)));
-    show_switching(state, form);
-    show_options(state, form, options);
-    form.set_list_selection(ids::kBrakeList, brake_entry(read_param_byte(state, addr::kBrakeCode)));
-    show_blocked_motor(state, form, options);
-    show_governor(state, form);
-    check_radio_of(form, kUndervoltageRadios, read_param_byte(state, addr::kUndervoltageMode));
-    show_cell_setting(form, read_param_byte(state, addr::kCellSetting));
-    form.set_checked(ids::kOvertempCheck,
-                     read_param_byte(state, addr::kOvertempProtection) == kOvertempOn);
-    form.set_item_text(ids::kControlSpeedField,
-                       format_padded_int(read_param_byte(state, addr::kControlSpeed), 3));
-    form.set_item_text(ids::kStartupPowerField,
-                       format_padded_int(read_param_byte(state, addr::kStartupPower), 3));
-    check_radio_of(form, kToleranceRadios, read_param_byte(state, addr::kSignalTolerance));
-    show_counters(state, form);
+constexpr FormStep kFormSteps[] = {
+    read_clock,
+    [](FormFill& f) { show_pulses(f.state, f.form); },
+    read_option_flags,
+    show_timing,
+    [](FormFill& f) { show_switching(f.state, f.form); },
+    [](FormFill& f) { show_options(f.state, f.form, f.options); },
+    show_brake,
+    [](FormFill& f) { show_blocked_motor(f.state, f.form, f.options); },
+    [](FormFill& f) { show_governor(f.state, f.form); },
+    show_undervoltage,
+    [](FormFill& f) { show_cell_setting(f.form, read_param_byte(f.state, addr::kCellSetting)); },
+    show_overtemp,
+    [](FormFill& f) { show_number(f, ids::kControlSpeedField, addr::kControlSpeed); },
+    [](FormFill& f) { show_number(f, ids::kStartupPowerField, addr::kStartupPower); },
+    show_tolerance,
+    [](FormFill& f) { show_counters(f.state, f.form); },
+};
+
+// Fills the form step by step; stops after the step in which the controller stopped answering
+// and returns false, so that nothing more of the form is overwritten with blanks.
+bool fill_form(ProgramState& state, DialogWindow& form) {
+    FormFill fill{state, form, {}};
+    for (FormStep step : kFormSteps) {
+        step(fill);
+        if (state.reply_missing) {
+            return false;
+        }
+    }
     if (is_reduced_family(state.identity.version_word)) {
         apply_reduced_family(form);
     }
+    return true;
 }
 
 }  // namespace
@@ -210,7 +265,10 @@ void read_parameters(ProgramState& state, DialogWindow& main_window) {
         return;
     }
     set_status_text(state, kBlank);
-    fill_form(state, main_window);
+    if (!fill_form(state, main_window)) {
+        static_cast<void>(replies_arrived(state));  // tells the user and ends the command
+        return;
+    }
     set_status_text(state, kStatusDone);
     repaint_current_window(state);
     main_window.set_enabled(ids::kWriteButton, true);

@@ -57,6 +57,9 @@ struct ControllerFaults {
     std::optional<uint8_t> stuck_cell{};    // this EEPROM cell keeps its value on a write
     std::optional<PageRemap> page_remap{};  // a page that programs as another page number
     std::optional<std::size_t> uart_dropped_reply_byte{};  // reply byte at this index never comes
+    // The UART answers this many replies, then nothing more: a controller switched off or
+    // unplugged in the middle of a command.
+    std::optional<std::size_t> uart_silent_after_replies{};
     // The loader fails to program this page: the page keeps what it held, and the answer is
     // another page number (the selected one with every bit inverted).
     std::optional<uint8_t> failing_page{};

@@ -121,6 +121,11 @@ void SimController::log(CommandRecord record) {
 }
 
 void SimController::send_uart(const std::vector<uint8_t>& bytes, uint64_t start_ns) {
+    const auto& silent_after = config_.faults.uart_silent_after_replies;
+    if (silent_after && uart_replies_sent_ >= *silent_after) {
+        return;
+    }
+    ++uart_replies_sent_;
     const uint32_t baud = config_.timing.uart_baud_rate;
     uint64_t at = std::max(start_ns, uart_free_ns_);
     for (std::size_t i = 0; i < bytes.size(); ++i) {

@@ -79,6 +79,8 @@ class SimController {
     const SerialProgrammingEngine& programming() const { return programming_; }
     std::string programming_log_text() const { return programming_.log_text(); }
     void clear_programming_log() { programming_.clear_log(); }
+    // UART replies sent so far (the count the fault uart_silent_after_replies compares with).
+    std::size_t uart_replies_sent() const { return uart_replies_sent_; }
     const FirmwareTiming& timing() const { return config_.timing; }
 
     // The firmware's own memory operations, shared by its SPI and UART engines.
@@ -113,6 +115,7 @@ class SimController {
     UartFirmware uart_firmware_;
     SerialProgrammingEngine programming_{config_.chip};
     uint64_t uart_free_ns_ = 0;
+    std::size_t uart_replies_sent_ = 0;  // for the fault uart_silent_after_replies
 
     EepromCells cells_;
     std::map<uint8_t, FlashPage> flash_;

@@ -500,7 +500,7 @@ TEST(LinkCommands, NoLinkUsesTheSpiForm) {
     EXPECT_EQ(link.log(), "spi probe -> FC\nspi probe -> FC\nspi read 1E -> 10\n");
 }
 
-TEST(LinkCommands, UnansweredUartReadWaitsItsWholeTotalTimeout) {
+TEST(LinkCommands, UnansweredUartReadWaitsItsWholeTotalTimeoutOnce) {
     Link link(options_for(sim::presets::full_featured(), Wiring::UartLink));
     ASSERT_EQ(connect_controller(link.state), ConnectResult::Connected);
     link.sim.controller().config().handshake = sim::HandshakeMode::NeverAnswers;
@@ -509,10 +509,23 @@ TEST(LinkCommands, UnansweredUartReadWaitsItsWholeTotalTimeout) {
     EXPECT_EQ(read_param_byte(link.state, 12), 0x20);
     EXPECT_GE(link.elapsed_ms(start), 400.0);
     EXPECT_LT(link.elapsed_ms(start), 402.0);
+    EXPECT_TRUE(link.state.reply_missing);
 
-    // After a write's flush the total time-out is 100 ms.
-    EXPECT_EQ(write_param_byte(link.state, 14, 5), 1);
+    // The controller is out of reach: further reads send nothing and wait for nothing until the
+    // next connection.
+    link.clear_logs();
     start = link.sim.now_ns();
+    EXPECT_EQ(read_param_byte(link.state, 13), 0x20);
+    EXPECT_LT(link.elapsed_ms(start), 1.0);
+    EXPECT_EQ(link.trace({LineSource::Tx}), "");
+}
+
+TEST(LinkCommands, AfterAWritesFlushAnUnansweredReadWaits100Ms) {
+    Link link(options_for(sim::presets::full_featured(), Wiring::UartLink));
+    ASSERT_EQ(connect_controller(link.state), ConnectResult::Connected);
+    link.sim.controller().config().handshake = sim::HandshakeMode::NeverAnswers;
+    EXPECT_EQ(write_param_byte(link.state, 14, 5), 1);
+    const uint64_t start = link.sim.now_ns();
     EXPECT_EQ(read_param_byte(link.state, 12), 0x20);
     EXPECT_GE(link.elapsed_ms(start), 100.0);
     EXPECT_LT(link.elapsed_ms(start), 102.0);

@@ -177,5 +177,25 @@ INSTANTIATE_TEST_SUITE_P(Links, LockFunctions,
                          ::testing::Values(sim::Wiring::SpiAdapter, sim::Wiring::UartLink),
                          wiring_name);
 
+// Over UART, a controller that stops answering in the dialog's Lesen is told as "Keine
+// Verbindung!", not as the refusal its blank identity would read as, and nothing is enabled.
+TEST(LockFunctionsOverUart, AControllerThatStopsAnsweringInLesenIsToldSo) {
+    ParamsRig rig(sim::presets::full_featured(), sim::Wiring::UartLink);
+    rig.read_ok();
+    // Opening the dialog and its Lesen each connect anew, eight replies in all; then silence.
+    rig.controller().faults().uart_silent_after_replies = rig.controller().uart_replies_sent() + 8;
+    bool write_enabled = true;
+    rig.desktop.queue_dialog_script(ids::kLockDialog, [&](headless::HeadlessForm& dialog) {
+        dialog.click(ids::kLockRead);
+        write_enabled = dialog.is_enabled(ids::kLockWrite);
+        dialog.click(ids::kCancel);
+    });
+    rig.form.choose_menu(ids::kMenuLockFunctions);
+    EXPECT_EQ(rig.message_texts(), std::vector<std::string>{"Keine Verbindung!"});
+    EXPECT_FALSE(write_enabled);
+    EXPECT_EQ(rig.state.link_mode, LinkMode::NoLink);
+    EXPECT_FALSE(values_read(rig.state.identity.version_word));
+}
+
 }  // namespace
 }  // namespace vl::test

@@ -323,3 +323,48 @@ INSTANTIATE_TEST_SUITE_P(Links, ReadParameters,
 
 }  // namespace
 }  // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+// Over UART a controller that stops answering is told apart from one that answers blanks: the
+// Read stops at the first missing reply, says "Keine Verbindung!" as the session does, forgets
+// the link, and its values do not count as read (Write would ask for a new Read). The form keeps
+// what it showed before the step that lost the reply.
+TEST(ReadParametersOverUart, AControllerThatStopsAnsweringEndsTheReadWithNoConnection) {
+    struct Case {
+        const char* name;
+        std::size_t replies;  // replies the controller still sends, the handshake's included
+        std::size_t cells_answered;
+    };
+    // The handshake takes three replies; then one reply a cell: the marker twice, cell 15, the
+    // identity's four, the clock byte, then the pulses.
+    const Case cases[] = {
+        {"silent at the marker", 4, 1},
+        {"silent in the identity", 7, 4},
+        {"silent in the pulses", 11, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerConfig controller = sim::presets::full_featured();
+        controller.faults.uart_silent_after_replies = c.replies;
+        ParamsRig rig(controller, sim::Wiring::UartLink);
+        rig.form.set_item_text(ids::kStopField, "typed");
+        rig.form.click(ids::kReadButton);
+        EXPECT_EQ(rig.addresses_read().size(), c.cells_answered) << "nothing read after the loss";
+        ASSERT_EQ(rig.desktop.messages().size(), 1u);
+        EXPECT_EQ(rig.desktop.messages()[0].text, "Keine Verbindung!");
+        EXPECT_EQ(rig.desktop.messages()[0].caption, "ERROR!");
+        EXPECT_EQ(rig.desktop.messages()[0].owner, nullptr);
+        EXPECT_EQ(rig.state.link_mode, LinkMode::NoLink);
+        EXPECT_EQ(rig.form.item_text(ids::kStatusField), " ");
+        EXPECT_FALSE(rig.form.is_enabled(ids::kStatusField));
+        EXPECT_FALSE(rig.form.is_enabled(ids::kWriteButton));
+        EXPECT_EQ(rig.form.item_text(ids::kStopField), "typed");
+        EXPECT_EQ(rig.desktop.beep_count(), 0);
+        EXPECT_FALSE(values_read(rig.state.identity.version_word));
+    }
+}
+
+}  // namespace
+}  // namespace vl::test

@@ -275,7 +275,9 @@ TEST(SimUartFaults, DroppedReplyByteReadsAsBlank) {
     SimProgram program({.controller = controller, .wiring = Wiring::UartLink});
     ASSERT_EQ(connect_controller(program.state), ConnectResult::Connected);
     EXPECT_EQ(read_param_byte(program.state, 12), 0x20);
+    EXPECT_TRUE(program.state.reply_missing);
     program.sim.controller().faults().uart_dropped_reply_byte.reset();
+    ASSERT_EQ(connect_controller(program.state), ConnectResult::Connected);
     EXPECT_EQ(read_param_byte(program.state, 12), 102);
 }
 
