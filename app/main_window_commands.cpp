@@ -3,6 +3,7 @@
 #include "app/help_menu.h"
 #include "app/port_choice.h"
 #include "app/shell.h"
+#include "isp/processor_info.h"
 #include "params/lock_functions.h"
 #include "params/main_form.h"
 #include "params/read_parameters.h"
@@ -49,6 +50,7 @@ constexpr CommandRow kMainWindowRows[] = {
     {ids::kWriteButton, write_parameters},
     {ids::kMenuLockFunctions, open_lock_functions},
     {ids::kMenuUpdate, run_firmware_update},
+    {ids::kMenuProcessorInfo, show_processor_info},
 };
 static_assert(ids::kMenuCom1 + 7 == ids::kMenuCom8, "one row for each of the eight ports");
 

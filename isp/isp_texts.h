@@ -19,12 +19,10 @@ inline constexpr const char* kPartFamilySlot = "Part Family: %02X\n";
 inline constexpr const char* kPartNumberSlot = "Part Number: %02X\n";
 inline constexpr std::string_view kEchoReceivedSlot = "Echo 53 received";
 
-// The processor info command.
+// The processor info command ("Keine Verbindung!" and the captions "Error" and "ERROR!" are
+// the command frame's).
 inline constexpr std::string_view kSpiOnly = "nur verfügbar über SPI-Schnittstelle";
-inline constexpr std::string_view kNoConnectionGerman = "Keine Verbindung!";
 inline constexpr std::string_view kNotVarloTork4 = "angeschlossenes Gerät ist kein Varlo-Tork4!";
-inline constexpr std::string_view kCaptionError = "Error";
-inline constexpr std::string_view kCaptionErrorLoud = "ERROR!";
 inline constexpr std::string_view kCaptionInfo = "Info:";
 inline constexpr const char* kLockBitsLine = "Lockbits: %02X\n";
 inline constexpr const char* kFuseHighLine = "\nFuse HB: %02X\n";

@@ -43,6 +43,8 @@ void SimController::on_reset_change(bool high) {
         return;
     }
     programming_.leave();
+    // Until the firmware drives it, the pin the programming engine let go of reads low.
+    data_out_.set(false);
     ++boot_count_;
     running_from_ns_ = time_.now_ns() + config_.timing.boot_ns;
     shift_engine_.start(*running_from_ns_, 0x00);

@@ -1,0 +1,109 @@
+#include "isp/processor_info.h"
+
+#include <cstdio>
+#include <string>
+
+#include "controller/command_frame.h"
+#include "core/message_box.h"
+#include "isp/isp_texts.h"
+#include "isp/programming_session.h"
+#include "line/adapter.h"
+#include "line/spi_transfer.h"
+#include "link/link_session.h"
+
+namespace vl {
+namespace {
+
+constexpr std::size_t kEchoSlot = 3;
+
+uint8_t read_chip_byte(ProgramState& state, uint16_t first_word) {
+    spi_transfer_word(state, first_word);
+    return static_cast<uint8_t>(spi_transfer_word(state, 0x0000) & 0xFFU);
+}
+
+// Writes line over the final line feed of text, so that no blank line stands between them.
+void append_over_final_line_feed(std::string& text, const char* format, uint8_t value) {
+    char line[32];
+    std::snprintf(line, sizeof line, format, static_cast<unsigned>(value));
+    if (!text.empty() && text.back() == '\n' && line[0] == '\n') {
+        text.pop_back();
+    }
+    text += line;
+}
+
+bool adapter_found(ProgramState& state, DialogWindow& main_window) {
+    if (detect_adapter(state) == 0) {
+        return true;
+    }
+    show_box(state, &main_window, state.last_error_text, kCaptionError);
+    finish_status(state, kBlank);
+    return false;
+}
+
+bool on_spi_link(ProgramState& state, DialogWindow& main_window) {
+    if (state.link_mode == LinkMode::SpiLink) {
+        return true;
+    }
+    show_box(state, &main_window, isp_text::kSpiOnly, kCaptionError);
+    finish_status(state, kBlank);
+    return false;
+}
+
+// The firmware's probe between the sessions: true only for this controller.
+bool varlo_answers(ProgramState& state, DialogWindow& main_window) {
+    const uint8_t code = probe_device(state);
+    if (code == kDeviceCodeVarlo) {
+        return true;
+    }
+    if (is_other_device(code)) {
+        show_box(state, nullptr, isp_text::kNotVarloTork4, kCaptionErrorLoud);
+    } else {
+        // Nothing usable answered: said as the window's other failed connections say it.
+        show_box(state, &main_window, kNoConnection, kCaptionError);
+    }
+    finish_status(state, kBlank);
+    return false;
+}
+
+}  // namespace
+
+void complete_processor_info(std::string& text, uint8_t lock_bits, uint8_t fuse_high,
+                             uint8_t fuse_low) {
+    write_info_slot(text, kEchoSlot, "\n");
+    append_over_final_line_feed(text, isp_text::kLockBitsLine, lock_bits);
+    append_over_final_line_feed(text, isp_text::kFuseHighLine, fuse_high);
+    append_over_final_line_feed(text, isp_text::kFuseLowLine, fuse_low);
+}
+
+void show_processor_info(ProgramState& state, DialogWindow& main_window) {
+    state.current_window = &main_window;
+    if (!adapter_found(state, main_window) || !connect_for_command(state, main_window) ||
+        !on_spi_link(state, main_window)) {
+        return;
+    }
+    show_status_busy(state, kStatusConnecting);
+    finish_status(state, kBlank);
+    if (open_programming_session(state) != 0) {
+        // The session's own text stays unshown, and the StatusField keeps what it put there.
+        show_box(state, nullptr, kNoConnection, kCaptionErrorLoud);
+        return;
+    }
+    restart_controller(state);
+    if (!varlo_answers(state, main_window)) {
+        return;
+    }
+    if (open_programming_session(state) != 0) {
+        show_box(state, nullptr, kNoConnection, kCaptionErrorLoud);
+        finish_status(state, kBlank);
+        return;
+    }
+    const uint8_t fuse_high = read_chip_byte(state, kReadFuseHighWord);
+    const uint8_t fuse_low = read_chip_byte(state, kReadFuseLowWord);
+    const uint8_t lock_bits = read_chip_byte(state, kReadLockBitsWord);
+    std::string& text = state.programming.processor_info_text;
+    complete_processor_info(text, lock_bits, fuse_high, fuse_low);
+    finish_status(state, kBlank);
+    show_box(state, nullptr, text, isp_text::kCaptionInfo);
+}
+
+}  // namespace vl
