@@ -57,6 +57,13 @@ struct SerialError {
     bool operator==(const SerialError&) const = default;
 };
 
+// The driver's running count of changes of the CTS input line (each rise and each fall counts
+// one; the count wraps at 2^32), taken together with the line's level at that moment.
+struct CtsChangeCount {
+    uint32_t changes = 0;
+    bool cts_on = false;
+};
+
 class SerialDevice {
   public:
     virtual ~SerialDevice() = default;
@@ -75,6 +82,16 @@ class SerialDevice {
     virtual bool set_rts(bool level) = 0;
     virtual bool set_break(bool on) = 0;
     virtual bool get_modem_status(uint32_t& status) = 0;
+
+    // Optional: a port whose driver counts the changes of its input lines (on Linux
+    // TIOCGICOUNT, kept by the 8250 and the common USB serial drivers) reports the CTS count
+    // with the level that goes with it, so that pulses on CTS can be counted without sampling
+    // the line. False where the driver keeps no such count (a pseudo-terminal) or the port is
+    // not open: the caller then samples the line.
+    virtual bool get_cts_change_count(CtsChangeCount& count) {
+        static_cast<void>(count);
+        return false;
+    }
 
     // Reads up to n bytes under the time-outs in force; returns the number read.
     virtual std::size_t read(uint8_t* data, std::size_t n) = 0;

@@ -17,6 +17,11 @@ class TickClock {
     // absolute deadline, a virtual clock advances). The tick read afterwards has moved on by at
     // least ms from a tick read before the call.
     virtual void pass_ms(uint32_t ms) = 0;
+
+    // Lets about ms milliseconds pass without keeping a processor busy, for a loop that only
+    // polls between its looks at the tick: it may end a little late, never early. By default
+    // the same as pass_ms.
+    virtual void sleep_ms(uint32_t ms) { pass_ms(ms); }
 };
 
 }  // namespace vl

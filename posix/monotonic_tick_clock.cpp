@@ -30,4 +30,11 @@ void MonotonicTickClock::pass_ms(uint32_t ms) {
     }
 }
 
+void MonotonicTickClock::sleep_ms(uint32_t ms) {
+    const timespec wake = to_timespec(monotonic_ns() + static_cast<int64_t>(ms) * kNanosPerMilli);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+        // An interrupted sleep sleeps again to the same absolute time.
+    }
+}
+
 }  // namespace vl::posix

@@ -12,6 +12,8 @@ class MonotonicTickClock : public TickClock {
     // Sleeps to an absolute deadline just short of the end and spins the rest, so the wait
     // ends neither early nor a scheduler slice late.
     void pass_ms(uint32_t ms) override;
+    // A plain sleep of at least ms to an absolute deadline, without the spin at its end.
+    void sleep_ms(uint32_t ms) override;
 
     // How long before the deadline the sleep ends and the spin takes over.
     static constexpr int64_t kSpinNs = 200'000;

@@ -42,6 +42,9 @@ class PosixSerialDevice : public SerialDevice {
     bool set_rts(bool level) override;
     bool set_break(bool on) override;
     bool get_modem_status(uint32_t& status) override;
+    // From the driver's interrupt counters (TIOCGICOUNT), with the CTS level read between two
+    // reads of the counters that agree. False where the driver keeps no counters (a pty).
+    bool get_cts_change_count(CtsChangeCount& count) override;
 
     std::size_t read(uint8_t* data, std::size_t n) override;
     // Never waits for the line: bytes go into the driver's buffer, and only when that is full

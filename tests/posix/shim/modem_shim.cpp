@@ -63,6 +63,7 @@ bool is_modem_request(unsigned long request) {
         case TIOCCBRK:
         case TIOCGSERIAL:
         case TIOCSSERIAL:
+        case TIOCGICOUNT:
             return true;
         default:
             return false;

@@ -6,6 +6,7 @@
 //   TIOCMGET, TIOCMBIS, TIOCMBIC, TIOCMSET  arg points at the int of TIOCM_* line bits
 //   TIOCSBRK, TIOCCBRK                      arg is not used
 //   TIOCGSERIAL, TIOCSSERIAL                arg points at a struct serial_struct
+//   TIOCGICOUNT                             arg points at a struct serial_icounter_struct
 // Every other request, and every request on any other descriptor, goes to the real ioctl.
 // The handler's result is the result of ioctl: 0, or -1 with errno set by the handler.
 //
