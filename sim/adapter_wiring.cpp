@@ -9,6 +9,7 @@ AdapterWiring::AdapterWiring(const SimOptions& options, SimController& controlle
     }
     cts_.on_change([&trace](bool level) { trace.record(LineSource::Cts, level ? 1 : 0); });
     dsr_.on_change([&trace](bool level) { trace.record(LineSource::Dsr, level ? 1 : 0); });
+    cts_.on_change([this](bool) { ++cts_changes_; });
     sync();
 }
 

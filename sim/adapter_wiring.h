@@ -30,6 +30,8 @@ class AdapterWiring {
     Signal& brk() { return break_; }
     const Signal& cts() const { return cts_; }
     const Signal& dsr() const { return dsr_; }
+    // Changes of CTS so far, each rise and each fall: what a driver's line counter counts.
+    uint32_t cts_changes() const { return cts_changes_; }
 
     // True while the port's TXD and RXD reach the controller's UART: on the UART link, through
     // an adapter that is plugged in, on a port that is there. A break holds TXD in the space state,
@@ -51,6 +53,7 @@ class AdapterWiring {
     Signal break_{"BRK"};
     Signal cts_{"CTS"};
     Signal dsr_{"DSR"};
+    uint32_t cts_changes_ = 0;
 };
 
 }  // namespace vl::sim

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "sim/motor_config.h"
 #include "sim/programming_chip.h"
 
 namespace vl::sim {
@@ -72,6 +73,7 @@ struct ControllerConfig {
     FirmwareTiming timing{};
     ControllerFaults faults{};
     ProgrammingChip chip{};  // what the chip answers in its serial programming mode
+    MotorConfig motor{};     // how the motor runs once released (test program locked)
 
     // The parameter set of a controller set up with the transmitter (see sim/README.md).
     static EepromCells default_parameter_cells();

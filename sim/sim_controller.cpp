@@ -5,6 +5,12 @@
 #include "sim/uart_timing.h"
 
 namespace vl::sim {
+namespace {
+
+constexpr uint8_t kLockByteCell = 13;
+constexpr uint8_t kTestProgramAllowedBit = 0x02;
+
+}  // namespace
 
 SimController::SimController(ControllerConfig config, TimeSource& time, bool reset_high)
     : config_(std::move(config)),
@@ -36,6 +42,7 @@ void SimController::on_reset_change(bool high) {
     if (!high) {
         // Held in reset: the firmware stops, its output pin floats (read as low).
         running_from_ns_.reset();
+        motor_.stop();
         spi_firmware_.reset();
         uart_firmware_.reset();
         data_out_.set(false);
@@ -47,7 +54,20 @@ void SimController::on_reset_change(bool high) {
     data_out_.set(false);
     ++boot_count_;
     running_from_ns_ = time_.now_ns() + config_.timing.boot_ns;
+    if (motor_released()) {
+        motor_.start(config_.motor, time_.now_ns());
+        return;
+    }
     shift_engine_.start(*running_from_ns_, 0x00);
+}
+
+bool SimController::motor_released() const {
+    return clock_.level() && data_in_.level() &&
+           (cells_[kLockByteCell] & kTestProgramAllowedBit) == 0;
+}
+
+void SimController::take_motor_edge() {
+    data_out_.set(motor_.take_edge());
 }
 
 void SimController::on_clock_change(bool high) {
@@ -55,7 +75,7 @@ void SimController::on_clock_change(bool high) {
         data_out_.set(programming_.clock_edge(high, data_in_.level(), time_.now_ns()));
         return;
     }
-    if (!running()) {
+    if (!running() || motor_.engaged()) {
         return;
     }
     const uint64_t now = time_.now_ns();
@@ -64,7 +84,7 @@ void SimController::on_clock_change(bool high) {
 }
 
 void SimController::refresh_output() {
-    if (running()) {
+    if (running() && !motor_.engaged()) {
         data_out_.set(shift_engine_.output(time_.now_ns()));
     }
 }

@@ -15,6 +15,7 @@
 #include "sim/controller_config.h"
 #include "sim/serial_programming_engine.h"
 #include "sim/signal.h"
+#include "sim/sim_motor.h"
 #include "sim/spi_firmware.h"
 #include "sim/spi_shift_engine.h"
 #include "sim/time_source.h"
@@ -49,6 +50,14 @@ class SimController {
     // Brings data out up to date: between bytes it changes when the firmware has loaded its
     // answer, without a clock edge. The wiring calls it before it reads the pin.
     void refresh_output();
+
+    // The motor. Released by the reset line rising while clock and data in are high, with the
+    // test program locked (lock byte bit 1 clear): from then on the firmware speaks no SPI,
+    // and data out carries one pulse per electrical revolution until the next reset.
+    const SimMotor& motor() const { return motor_; }
+    std::optional<uint64_t> next_motor_edge_ns() const { return motor_.next_edge_ns(); }
+    // Puts the motor's next edge on data out.
+    void take_motor_edge();
 
     // True while the reset line is high and the firmware has finished booting.
     bool running() const;
@@ -99,6 +108,7 @@ class SimController {
   private:
     void on_reset_change(bool high);
     void on_clock_change(bool high);
+    bool motor_released() const;
 
     ControllerConfig config_;
     TimeSource& time_;
@@ -114,6 +124,7 @@ class SimController {
     SpiShiftEngine shift_engine_;
     UartFirmware uart_firmware_;
     SerialProgrammingEngine programming_{config_.chip};
+    SimMotor motor_;
     uint64_t uart_free_ns_ = 0;
     std::size_t uart_replies_sent_ = 0;  // for the fault uart_silent_after_replies
 

@@ -47,10 +47,26 @@ void SimCore::follow_options() {
 
 void SimCore::run_to(uint64_t t_ns) {
     for (auto next = events.next_time(); next && *next <= t_ns; next = events.next_time()) {
+        run_motor_to(*next);
         time->wait_until(*next);
         events.run_until(*next);
     }
+    run_motor_to(t_ns);
     time->wait_until(t_ns);
+}
+
+void SimCore::run_motor_to(uint64_t t_ns) {
+    auto edge = controller.next_motor_edge_ns();
+    if (!edge || *edge > t_ns) {
+        return;
+    }
+    if (options.real_time) {
+        time->wait_until(t_ns);
+    }
+    for (; edge && *edge <= t_ns; edge = controller.next_motor_edge_ns()) {
+        time->wait_until(*edge);
+        controller.take_motor_edge();
+    }
 }
 
 void SimCore::deliver_to_controller(uint8_t byte, const LineSettings& framing, uint64_t at_ns) {

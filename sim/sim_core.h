@@ -32,6 +32,9 @@ class SimCore {
     void follow_options();
     // Lets time run to t_ns, running each pending event at its own moment on the way.
     void run_to(uint64_t t_ns);
+    // Puts every motor edge due up to t_ns on the controller's data out, each at its moment in
+    // virtual time; in real time once that moment has passed, so no edge keeps the host busy.
+    void run_motor_to(uint64_t t_ns);
     // A byte the port finished sending at at_ns, in the port's framing at that time.
     void deliver_to_controller(uint8_t byte, const LineSettings& framing, uint64_t at_ns);
     // A byte the controller's UART finished sending at at_ns, at baud.

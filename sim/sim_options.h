@@ -58,6 +58,8 @@ struct SimOptions {
     // What the driver reports before anyone sets the line: for example a port that another
     // program left with flow control on. Read once, at construction.
     LineSettings driver_settings{9600};
+    // The driver counts CTS changes (get_cts_change_count); false: it does not, as on a pty.
+    bool counts_line_changes = true;
 };
 
 }  // namespace vl::sim

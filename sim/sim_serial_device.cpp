@@ -286,4 +286,14 @@ bool SimSerialDevice::taken_by_flow_control(uint8_t byte) {
     return true;
 }
 
+bool SimSerialDevice::get_cts_change_count(CtsChangeCount& count) {
+    core_.operation(core_.options.costs.modem_status_ns);
+    if (!usable() || !core_.options.counts_line_changes) {
+        return false;
+    }
+    count.changes = core_.wiring.cts_changes();
+    count.cts_on = core_.wiring.cts().level();
+    return true;
+}
+
 }  // namespace vl::sim

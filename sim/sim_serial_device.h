@@ -28,6 +28,8 @@ class SimSerialDevice : public vl::SerialDevice {
     bool set_rts(bool level) override;
     bool set_break(bool on) override;
     bool get_modem_status(uint32_t& status) override;
+    // Costs a modem-status read; fails while SimOptions::counts_line_changes is false.
+    bool get_cts_change_count(CtsChangeCount& count) override;
 
     std::size_t read(uint8_t* data, std::size_t n) override;
     std::size_t write(const uint8_t* data, std::size_t n) override;

@@ -1,6 +1,8 @@
 #include "sim/sim_tick_clock.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "sim/sim_core.h"
 
@@ -20,6 +22,16 @@ uint32_t SimTickClock::tick_ms() {
 
 void SimTickClock::pass_ms(uint32_t ms) {
     core_.run_to(core_.now() + static_cast<uint64_t>(ms) * 1'000'000);
+    core_.follow_options();
+}
+
+void SimTickClock::sleep_ms(uint32_t ms) {
+    const uint64_t until = core_.now() + static_cast<uint64_t>(ms) * 1'000'000;
+    if (core_.options.real_time) {
+        // Sleeps past the moment; what fell due meanwhile is then taken without waiting.
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    core_.run_to(until);
     core_.follow_options();
 }
 

@@ -14,6 +14,8 @@ class SimTickClock : public vl::TickClock {
 
     uint32_t tick_ms() override;
     void pass_ms(uint32_t ms) override;
+    // In real time a plain sleep with no spin at its end; in virtual time the same as pass_ms.
+    void sleep_ms(uint32_t ms) override;
 
   private:
     SimCore& core_;
