@@ -1,0 +1,148 @@
+// The speed measurement against the simulated motor in virtual time: the release sequence,
+// the countdown of a motor that never starts, the windows of a motor that runs and stops, the
+// same shown values on the counter path and the sampling path, and a missing adapter.
+
+#include "motor/speed_measurement.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "motor/pulse_counter.h"
+#include "motor_rig.h"
+#include "resources/ids.h"
+
+namespace vl::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct MeasurementRun {
+    explicit MeasurementRun(sim::MotorConfig motor, bool counts_line_changes = true)
+        : rig(motor_controller(std::move(motor)), counts_line_changes),
+          dialog(ids::kSpeedDialog, rig.sim) {
+        rig.state.motor = {14, 4.0f};
+        start_ns = rig.sim.now_ns();
+        run_speed_measurement(rig.state, dialog);
+        end_ns = rig.sim.now_ns();
+    }
+
+    // The trace's events of the break line (the reset line) and the clock and data lines.
+    std::string line_trace() const {
+        return rig.sim.trace_text(
+            {.sources = {sim::LineSource::Break, sim::LineSource::Rts, sim::LineSource::Dtr}});
+    }
+    double seconds() const { return static_cast<double>(end_ns - start_ns) / kNsPerSecond; }
+
+    MotorRig rig;
+    RecordingDialog dialog;
+    uint64_t start_ns = 0;
+    uint64_t end_ns = 0;
+};
+
+void expect_run_buttons_enabled(const RecordingDialog& dialog, bool enabled) {
+    for (const int id : {ids::kReleaseMotorButton, ids::kOk, ids::kSaveMotorValuesButton}) {
+        EXPECT_EQ(dialog.is_enabled(id), enabled) << id;
+    }
+}
+
+TEST(SpeedMeasurement, MotorThatNeverStartsCountsDownAndEndsWithTheBeep) {
+    MeasurementRun run({500 * kNsPerMs, {}, 0.5});
+    EXPECT_EQ(run.dialog.texts_of(ids::kRotorSpeedField),
+              (Strings{"9", "8", "7", "6", "5", "4", "3", "2", "1", "0", " "}));
+    EXPECT_EQ(run.dialog.texts_of(ids::kSpeedRotorLabel),
+              (Strings{"Sek. Restzeit", "Prop-Drehzahl,  U/min"}));
+    // One second a step: the "9" after the first second, the "0" after the tenth.
+    std::vector<uint64_t> steps;
+    for (const DialogChange& change : run.dialog.changes()) {
+        if (change.id == ids::kRotorSpeedField && change.text != " ") {
+            steps.push_back(change.time_ns);
+        }
+    }
+    ASSERT_EQ(steps.size(), 10u);
+    EXPECT_NEAR(static_cast<double>(steps.back() - steps.front()) / kNsPerMs, 9000.0, 10.0);
+    EXPECT_EQ(run.rig.desktop.beep_count(), 1);
+    EXPECT_TRUE(run.rig.desktop.messages().empty());
+    expect_run_buttons_enabled(run.dialog, true);
+    // The speed fields were never touched; the controller ends held in reset.
+    EXPECT_TRUE(run.dialog.texts_of(ids::kElectricalSpeedField).empty());
+    EXPECT_FALSE(run.rig.sim.controller().running());
+    // The adapter check (0.3 s), the release (0.25 s), ten seconds of waiting.
+    EXPECT_NEAR(run.seconds(), 10.55, 0.01);
+}
+
+TEST(SpeedMeasurement, ReleaseSequenceAndTheControllerHeldInResetAtTheEnd) {
+    MeasurementRun run({500 * kNsPerMs, {}, 0.5});
+    const std::string trace = run.line_trace();
+    // Port opened (DTR and RTS rise), the adapter check toggles DTR, then the release: reset
+    // low, clock and data high, reset high with data held high; at the end reset low again.
+    EXPECT_EQ(trace, "DTR1 RTS1 DTR1 DTR0 BRK0 RTS1 DTR1 BRK1 DTR1 BRK0");
+    EXPECT_EQ(run.rig.sim.controller().boot_count(), 1);
+    EXPECT_TRUE(run.rig.sim.controller().motor().pulses() == 0);
+}
+
+TEST(SpeedMeasurement, RunningMotorShowsEachWindowUntilItStops) {
+    // 50 Hz for 7 s from 1.5 s after the release: the first pulse falls at 1.51 s and starts
+    // the windows; three full windows of 100 pulses follow, then 49 before the motor stops.
+    MeasurementRun run({1500 * kNsPerMs, {{50.0, 7 * kNsPerSecond}}, 0.5});
+    EXPECT_EQ(run.dialog.texts_of(ids::kElectricalSpeedField),
+              (Strings{"3000", "3000", "3000", "1470", " "}));
+    EXPECT_EQ(run.dialog.texts_of(ids::kMaxFrequencyField), (Strings{"50", "50", "50", "24", " "}));
+    EXPECT_EQ(run.dialog.texts_of(ids::kMotorSpeedField),
+              (Strings{"428", "428", "428", "210", " "}));
+    // The countdown showed one second without a pulse; then the propeller speeds.
+    EXPECT_EQ(run.dialog.texts_of(ids::kRotorSpeedField),
+              (Strings{"9", " 107", " 107", " 107", "  52", " "}));
+    EXPECT_EQ(run.dialog.texts_of(ids::kSpeedRotorLabel),
+              (Strings{"Sek. Restzeit", "Prop-Drehzahl,  U/min"}));
+    EXPECT_EQ(run.rig.desktop.beep_count(), 1);
+    expect_run_buttons_enabled(run.dialog, true);
+    EXPECT_FALSE(run.rig.sim.controller().running());
+    // Buttons went off before the first field changed and came back on only at the end.
+    const auto& changes = run.dialog.changes();
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.front().id, ids::kReleaseMotorButton);
+    EXPECT_EQ(changes.front().text, "off");
+    // The adapter check, the release, the first pulse, four windows with pulses, one without.
+    EXPECT_NEAR(run.seconds(), 0.3 + 0.25 + 1.51 + 5 * 2.0, 0.01);
+}
+
+TEST(SpeedMeasurement, WindowKeepsPaintingWhileItRuns) {
+    MeasurementRun run({1500 * kNsPerMs, {{50.0, 3 * kNsPerSecond}}, 0.5});
+    const double expected = run.seconds() * 1000.0 / kDispatchIntervalMs;
+    EXPECT_GT(run.rig.desktop.dispatch_count(), expected * 0.9);
+    EXPECT_LT(run.rig.desktop.dispatch_count(), expected * 1.05);
+}
+
+TEST(SpeedMeasurement, CounterPathAndSamplingPathShowTheSame) {
+    const sim::MotorConfig motor{
+        2500 * kNsPerMs,
+        {{120.0, 3 * kNsPerSecond}, {0.0, 500 * kNsPerMs}, {333.0, 4 * kNsPerSecond}},
+        0.3};
+    MeasurementRun counting(motor, true);
+    MeasurementRun sampling(motor, false);
+    for (const int id : {ids::kMaxFrequencyField, ids::kElectricalSpeedField, ids::kMotorSpeedField,
+                         ids::kRotorSpeedField}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(counting.dialog.texts_of(id), sampling.dialog.texts_of(id));
+    }
+    EXPECT_GE(counting.dialog.texts_of(ids::kElectricalSpeedField).size(), 4u);
+}
+
+TEST(SpeedMeasurement, MissingAdapterClosesTheDialog) {
+    MotorRig rig(motor_controller({}));
+    rig.sim.options().adapter_present = false;
+    RecordingDialog dialog(ids::kSpeedDialog, rig.sim);
+    run_speed_measurement(rig.state, dialog);
+    ASSERT_EQ(rig.desktop.messages().size(), 1u);
+    EXPECT_EQ(rig.desktop.messages()[0].text, "adapter?");
+    EXPECT_EQ(rig.desktop.messages()[0].caption, "Error!");
+    EXPECT_EQ(rig.desktop.messages()[0].owner, nullptr);
+    EXPECT_TRUE(dialog.ended());
+    EXPECT_EQ(dialog.end_result(), ids::kOk);
+    EXPECT_TRUE(dialog.changes().empty());
+}
+
+}  // namespace
+}  // namespace vl::test
