@@ -18,6 +18,34 @@ QString to_qt(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// Swallows the user's clicks, keys, wheel turns and touches while it is installed. The close
+// box is not input: its close event still reaches the window, which keeps it for after the
+// command.
+class UserInputDiscarder : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TabletPress:
+            case QEvent::TabletRelease:
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
 }  // namespace
 
 QWidget* owner_widget(DialogWindow* owner) {
@@ -80,7 +108,13 @@ void QtDesktop::open_url(const std::string& url) {
 }
 
 void QtDesktop::dispatch_pending_events() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Qt would keep the input it excludes and hand it on after the command: a click on "Lesen"
+    // in the middle of an update would then run once the update ended. It is taken in and
+    // dropped here instead, so that it is refused, as the user sees it refused.
+    UserInputDiscarder discarder;
+    QCoreApplication::instance()->installEventFilter(&discarder);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::instance()->removeEventFilter(&discarder);
 }
 
 }  // namespace vl::gui

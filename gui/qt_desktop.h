@@ -16,8 +16,9 @@ class QtDesktop : public Desktop {
     int run_dialog(int dialog_id, DialogWindow* owner, DialogHandler& handler) override;
     std::optional<std::string> choose_file(DialogWindow* owner, const FileChoice& choice) override;
     void open_url(const std::string& url) override;
-    // Paints and handles window events, but takes no clicks or keys: a command that dispatches
-    // events while it runs cannot be interrupted by another command.
+    // Paints and handles window events, but takes no clicks or keys: they are dropped, so that
+    // a command that dispatches events while it runs is neither interrupted by another command
+    // nor followed by one the user gave meanwhile.
     void dispatch_pending_events() override;
     // Linux offers no old-style parallel-port access.
     bool parallel_port_usable() const override { return false; }

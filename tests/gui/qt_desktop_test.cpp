@@ -10,8 +10,10 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -190,6 +192,36 @@ TEST(QtDesktop, CloseBoxDuringADispatchingCommandWaitsForItsEnd) {
     EXPECT_EQ(seen_while_running, std::vector<int>{ids::kReadButton});
     EXPECT_EQ(handler.commands, (std::vector<int>{ids::kReadButton, ids::kCancel}));
     EXPECT_TRUE(window.ended());
+}
+
+// Clicks and keys that arrive while a command dispatches events are refused: they take no
+// effect meanwhile, and none is kept to take effect once the command has ended.
+TEST(QtDesktop, UserInputDuringADispatchingCommandIsDiscarded) {
+    QtDesktop desktop;
+    RecordingHandler handler;
+    handler.command = [&](DialogWindow& window, int command) {
+        if (command != ids::kReadButton) {
+            return;
+        }
+        QWidget* write = dynamic_cast<QtDialogWindow&>(window).item_widget(ids::kWriteButton);
+        const QPointF centre = QRectF(write->rect()).center();
+        const QPointF global = write->mapToGlobal(centre);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QCoreApplication::postEvent(write, new QMouseEvent(type, centre, global, Qt::LeftButton,
+                                                               Qt::LeftButton, Qt::NoModifier));
+        }
+        QCoreApplication::postEvent(write,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            write, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier));
+        desktop.dispatch_pending_events();
+    };
+    QtDialogWindow window(ids::kMainDialog, &handler);
+    window.set_enabled(ids::kWriteButton, true);
+    window.show();
+    QTest::mouseClick(window.item_widget(ids::kReadButton), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handler.commands, std::vector<int>{ids::kReadButton});
 }
 
 }  // namespace
