@@ -14,7 +14,7 @@ inline constexpr int kSerialPortCount = 8;
 std::string serial_port_text(int n);
 
 // n when label is exactly "COM<n>" with n from 1 to 8; 0 for any other text.
-int serial_port_number(const std::string& label);
+[[nodiscard]] int serial_port_number(const std::string& label);
 
 // Start-up: a label that names COM1 to COM8 checks its Port item and chooses the port (it is
 // neither opened nor tested); any other text chooses nothing.

@@ -42,7 +42,8 @@ void init_main_window(ProgramState& state, DialogWindow& window) {
     state.main_window = &window;
     state.current_window = &window;
     window.set_enabled(ids::kStatusField, false);
-    load_port_setting(state);
+    // A settings file that cannot be opened leaves the default port text; start-up goes on.
+    static_cast<void>(load_port_setting(state));
     select_port_from_label(state, window);
     fill_main_form_lists(window);
 }
@@ -51,7 +52,8 @@ void end_program(ProgramState& state, DialogWindow& window) {
     if (state.job_running) {
         return;  // the program ends only once the update has ended
     }
-    save_port_setting(state);
+    // The program ends whether or not the port text could be stored.
+    static_cast<void>(save_port_setting(state));
     close_adapter_port(state);
     window.end_dialog(ids::kCancel);
 }

@@ -79,10 +79,11 @@ inline constexpr bool governor_is_off(uint16_t word) {
 }
 // Maximum frequency in Hz of a word, integer division: 174666 / (word + 19) at 8 MHz,
 // 326947 / (word + 22) at any other clock.
-int governor_frequency_hz(uint16_t word, uint8_t clock_mhz);
+[[nodiscard]] int governor_frequency_hz(uint16_t word, uint8_t clock_mhz);
 // The inverse: 174666 / frequency - 19 at 8 MHz, 326947 / frequency - 22 otherwise. Nothing
 // for a frequency of 0 or below, or one whose word falls outside 0 to 0xFFFF.
-std::optional<uint16_t> governor_word_from_frequency(int frequency_hz, uint8_t clock_mhz);
+[[nodiscard]] std::optional<uint16_t> governor_word_from_frequency(int frequency_hz,
+                                                                   uint8_t clock_mhz);
 
 // --- LockByte (cell 13): a 0 bit is a lock in force; other bits are kept as read ----------
 
@@ -96,6 +97,6 @@ inline constexpr bool test_program_locked(uint8_t lock_byte) {
     return (lock_byte & kLockBitTestProgram) == 0;
 }
 // The kept byte with the two lock bits set from the user's choice.
-uint8_t lock_byte_with(uint8_t kept, bool lock_rc_setup, bool lock_test_program);
+[[nodiscard]] uint8_t lock_byte_with(uint8_t kept, bool lock_rc_setup, bool lock_test_program);
 
 }  // namespace vl

@@ -62,6 +62,6 @@ std::string_view identity_refusal_text(IdentityCheck result);
 // set up; a family other than 0x1000 and 0x3000 refuses and leaves the word at 0xFFFF; once
 // the family is accepted the version text is shown in field 1145 of main_form; a required
 // setup version above ours refuses as outdated, leaving the word as read.
-IdentityCheck check_identity(ProgramState& state, DialogWindow& main_form);
+[[nodiscard]] IdentityCheck check_identity(ProgramState& state, DialogWindow& main_form);
 
 }  // namespace vl

@@ -55,40 +55,40 @@ using SettingsFile = std::unique_ptr<std::FILE, SettingsFileCloser>;
 // into port.label (default for a new file), turns a non-serial text into "COM2" where the
 // platform has no parallel port, and writes the text back. When the file can neither be opened
 // nor created, label takes the default and 1 is returned (last_error_text set, nothing shown).
-int load_port_setting(ProgramState& state);
+[[nodiscard]] int load_port_setting(ProgramState& state);
 
 // End: writes port.label at offset 0, nothing else changes. 1 (last_error_text set, nothing
 // shown) when the file cannot be opened; the program then ends without saving.
-int save_port_setting(ProgramState& state);
+[[nodiscard]] int save_port_setting(ProgramState& state);
 
 // The update command: checks that update_path names a readable file, cuts it right after its
 // first ".upd" (found from position 1 to 250, any case), sets update_file_name to the name after
 // the last path separator, and writes a line feed at 30 and the path, a NUL and 20 blanks at 32.
 // 1 with last_error_text set when it is not recorded; a path longer than 203 characters is not
 // recorded, so that the motor values from offset 256 on stay intact.
-int record_update_path(ProgramState& state, std::string& update_path,
-                       std::string& update_file_name);
+[[nodiscard]] int record_update_path(ProgramState& state, std::string& update_path,
+                                     std::string& update_file_name);
 // The bare name of a path: what follows its last "/" (a "\" is part of a name on Linux).
 std::string bare_file_name(const std::string& path);
 
 // Reads pole count and gear ratio into state.motor (defaults 2 and 1 for missing, unparsable
 // or zero fields), then writes both back in canonical form. Open failures show the box
 // "open error 'vlsetup.cfg'" (caption "Error!", no owner) and keep the values in memory.
-int load_motor_values(ProgramState& state);
+[[nodiscard]] int load_motor_values(ProgramState& state);
 
 // Writes state.motor: the pole count "%2d" at 256, two NUL bytes, the ratio "%1.2f", which ends
 // the file. Open failures show the box as above.
-int store_motor_values(ProgramState& state);
+[[nodiscard]] int store_motor_values(ProgramState& state);
 
 // The steps of store_motor_values for a command that stores in two parts (pole count first,
 // then the ratio it has still to check).
 // Makes the start directory current and opens the file "r+"; on failure shows the open box and
 // returns an empty handle.
-SettingsFile open_settings_file(ProgramState& state);
+[[nodiscard]] SettingsFile open_settings_file(ProgramState& state);
 // The pole count "%2d" at 256 and two NUL bytes. A count that does not fit two characters
 // (below -9 or above 99) is refused with the box "Polzahl: max. 2-stellig!" (caption "Error!",
 // no owner), nothing is written and 1 is returned.
-int write_pole_count(ProgramState& state, std::FILE* file, int32_t pole_count);
+[[nodiscard]] int write_pole_count(ProgramState& state, std::FILE* file, int32_t pole_count);
 // The ratio "%1.2f" at the current position; the file ends right after it.
 void write_gear_ratio(std::FILE* file, float gear_ratio);
 

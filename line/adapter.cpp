@@ -9,6 +9,17 @@ namespace vl {
 namespace {
 
 constexpr uint32_t kDetectSettleMs = 150;
+// Clock, data and reset held low before and after a programming-mode reset pulse, so that the
+// chip sees the lines settled on both sides of the pulse.
+constexpr uint32_t kResetHoldMs = 100;
+// The reset pulses that put the chip into programming mode: a short one first, a long one when
+// the chip has not answered after resynchronising.
+constexpr uint32_t kShortResetPulseMs = 1;
+constexpr uint32_t kLongResetPulseMs = 200;
+// A restart holds the controller in reset this long, then gives its firmware this long to come
+// up before the first probe.
+constexpr uint32_t kRestartResetMs = 100;
+constexpr uint32_t kFirmwareStartMs = 500;
 
 bool dsr_on(ProgramState& state) {
     read_data_in(state);
@@ -32,11 +43,11 @@ int isp_reset_pulse(ProgramState& state, uint32_t pulse_ms) {
     set_clock(state, 0);
     set_data_out(state, 0);
     set_reset(state, 0);
-    wait_ms(state, 100);
+    wait_ms(state, kResetHoldMs);
     set_reset(state, 1);
     wait_ms(state, pulse_ms);
     set_reset(state, 0);
-    wait_ms(state, 100);
+    wait_ms(state, kResetHoldMs);
     return 0;
 }
 
@@ -68,18 +79,18 @@ void restart_controller(ProgramState& state) {
     set_reset(state, 0);
     set_data_out(state, 1);
     set_clock(state, 0);
-    wait_ms(state, 100);
+    wait_ms(state, kRestartResetMs);
     set_reset(state, 1);
-    wait_ms(state, 500);
+    wait_ms(state, kFirmwareStartMs);
 }
 
 int isp_reset_pulse_short(ProgramState& state) {
     calibrate_delay(state);
-    return isp_reset_pulse(state, 1);
+    return isp_reset_pulse(state, kShortResetPulseMs);
 }
 
 int isp_reset_pulse_long(ProgramState& state) {
-    return isp_reset_pulse(state, 200);
+    return isp_reset_pulse(state, kLongResetPulseMs);
 }
 
 }  // namespace vl

@@ -11,11 +11,11 @@ namespace vl {
 inline constexpr std::string_view kNoAdaptorFound = "No Adaptor found at %s\n";
 
 // 0 = adapter present, or no serial port chosen; 1 = failure with last_error_text set.
-int detect_adapter(ProgramState& state);
+[[nodiscard]] int detect_adapter(ProgramState& state);
 // Holds the controller in reset for 100 ms, then lets its firmware start for 500 ms.
 void restart_controller(ProgramState& state);
 // Programming-mode entries; 1 = the port could not be opened (last_error_text set).
-int isp_reset_pulse_short(ProgramState& state);
-int isp_reset_pulse_long(ProgramState& state);
+[[nodiscard]] int isp_reset_pulse_short(ProgramState& state);
+[[nodiscard]] int isp_reset_pulse_long(ProgramState& state);
 
 }  // namespace vl

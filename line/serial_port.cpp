@@ -62,9 +62,10 @@ void flush_receive(ProgramState& state) {
     if (!state.port.is_open) {
         return;
     }
-    state.serial.set_read_timeouts(kShortReadTimeouts);
-    receive_raw(state, 20);
-    state.serial.set_read_timeouts(kFlushedReadTimeouts);
+    // The results are not looked at: a port that refuses its time-outs shows at the next read.
+    static_cast<void>(state.serial.set_read_timeouts(kShortReadTimeouts));
+    static_cast<void>(receive_raw(state, kDrainLength));
+    static_cast<void>(state.serial.set_read_timeouts(kFlushedReadTimeouts));
 }
 
 void send_link_byte(ProgramState& state, uint8_t byte) {
@@ -75,8 +76,8 @@ void send_link_byte(ProgramState& state, uint8_t byte) {
 
 std::size_t receive_reply(ProgramState& state, std::size_t count) {
     auto& buffer = state.port.receive_buffer;
-    std::fill_n(buffer.begin(), 16, uint8_t{' '});
-    buffer[16] = 0;
+    std::fill_n(buffer.begin(), kBlankedReplyLength, uint8_t{' '});
+    buffer[kBlankedReplyLength] = 0;
     return receive_raw(state, count);
 }
 
@@ -118,9 +119,9 @@ int read_data_in(ProgramState& state) {
 
 void show_status_line(ProgramState& state, std::string_view text) {
     auto end = std::find_if(text.begin(), text.end(),
-                            [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+                            [](char c) { return static_cast<unsigned char>(c) < ' '; });
     std::string line(text.begin(), end);
-    line.append(80, ' ');
+    line.append(kStatusLinePadding, ' ');
     set_status_text(state, line);
     repaint_current_window(state);
 }

@@ -18,12 +18,21 @@ inline constexpr std::string_view kCannotWriteSettings =
 inline constexpr std::string_view kCannotWriteTimeouts = "Kann TIMEOUTS nicht schreiben.";
 
 inline constexpr uint32_t kOpenBaudRate = 1200;
+// A drain reads up to this many bytes: more than any stale reply or handshake echo holds.
+inline constexpr std::size_t kDrainLength = 20;
+// A reply is read into the receive buffer after its first bytes are blanked: a missing byte then
+// reads as a blank, and the blanks end with a NUL as a text would.
+inline constexpr std::size_t kBlankedReplyLength = 16;
+// The status line is padded with blanks to this length, so that a shorter text covers a longer
+// one shown before it.
+inline constexpr std::size_t kStatusLinePadding = 80;
+
 inline constexpr ReadTimeouts kShortReadTimeouts{3, 0, 5};
 inline constexpr ReadTimeouts kFlushedReadTimeouts{3, 0, 100};
 
 // 0 = open and configured (or already open); 1 = failure with the reason in last_error_text.
 // A port whose device has gone away under the open handle is closed and opened anew.
-int open_adapter_port(ProgramState& state);
+[[nodiscard]] int open_adapter_port(ProgramState& state);
 void close_adapter_port(ProgramState& state);
 
 // Discards pending input and leaves the read total time-out at 100 ms.

@@ -8,9 +8,14 @@
 
 namespace vl {
 
-inline constexpr int kDelaySpeedFactor = 5;
+// The calibration counts line samples in a 50 ms window; every 37000 samples it counts add one
+// sample to a delay unit. So a unit lasts about the same on every port: a slow port (under
+// 37000 reads in 50 ms, at least 1.35 us a read) takes one sample, a port twice as fast two.
 inline constexpr uint32_t kCalibrationWindowMs = 50;
 inline constexpr int kCalibrationDivisor = 37000;
+// Every delay unit is five such sample groups, at least about 7 us: the pause the controller's
+// bit-banged transfer needs between two line changes.
+inline constexpr int kDelaySpeedFactor = 5;
 
 // Waits at least ms milliseconds of the tick counter; 0 returns at once.
 void wait_ms(ProgramState& state, uint32_t ms);

@@ -65,6 +65,8 @@ uint8_t read_param_byte(ProgramState& state, uint8_t address) {
         return uart_result(state, kReadReplyResult);
     }
     spi_transfer_byte(state, kCommandRead);
+    // Two gaps after the command byte, 10 ms, where the other commands have one: kept as the
+    // controller's firmware has always been paced.
     wait_ms(state, kSpiByteGapMs);
     wait_ms(state, kSpiByteGapMs);
     spi_transfer_byte(state, address);

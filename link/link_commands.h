@@ -24,13 +24,13 @@ inline constexpr std::string_view kCaptionWriteError = "Error!";
 // state.reply_missing, after which no read is sent until the next connection.
 uint8_t read_param_byte(ProgramState& state, uint8_t address);
 // Writes the low 8 bits of value; 0 when the byte read back equals value, else 1.
-int write_param_byte(ProgramState& state, uint8_t address, int value);
+[[nodiscard]] int write_param_byte(ProgramState& state, uint8_t address, int value);
 // The same, showing "Schreibfehler!" on a mismatch.
-int write_param_byte_checked(ProgramState& state, uint8_t address, int value);
+[[nodiscard]] int write_param_byte_checked(ProgramState& state, uint8_t address, int value);
 
 void select_page(ProgramState& state, uint32_t page);
 void load_page_byte(ProgramState& state, uint8_t offset, uint8_t data);
 // 0 when the controller reports having programmed page (compared in full), else 1.
-int program_page(ProgramState& state, uint32_t page);
+[[nodiscard]] int program_page(ProgramState& state, uint32_t page);
 
 }  // namespace vl

@@ -1,5 +1,6 @@
 #include "link/link_session.h"
 
+#include <algorithm>
 #include <string>
 
 #include "line/adapter.h"
@@ -14,6 +15,10 @@ namespace {
 constexpr uint32_t kHandshakePauseMs = 5;
 constexpr uint32_t kSecondConnectPauseMs = 80;
 constexpr uint32_t kUartSettleMs = 20;
+// Replies of the handshake: the controller answers the three wake bytes, then the connect
+// request with two bytes, the second of which acknowledges.
+constexpr std::size_t kWakeReplyLength = 3;
+constexpr std::size_t kConnectReplyLength = 2;
 
 void send_wake_bytes(ProgramState& state) {
     for (int i = 0; i < 3; ++i) {
@@ -32,7 +37,9 @@ int open_uart_link(ProgramState& state) {
     if (open_adapter_port(state) != 0) {
         return 1;
     }
-    state.serial.set_line_settings(uart_link_settings());
+    // Not checked, as the program has always done: a port that refuses 19200 baud fails the
+    // handshake instead, and the user sees "Keine Verbindung!".
+    static_cast<void>(state.serial.set_line_settings(uart_link_settings()));
     flush_receive(state);
     if (!state.serial.set_read_timeouts(kSessionReadTimeouts)) {
         state.last_error_text = kCannotWriteTimeouts;
@@ -43,33 +50,35 @@ int open_uart_link(ProgramState& state) {
 
 bool first_handshake(ProgramState& state) {
     send_wake_bytes(state);
-    receive_reply(state, 3);
+    static_cast<void>(receive_reply(state, kWakeReplyLength));  // only the connect reply counts
     send_link_byte(state, kHandshakeConnect);
-    receive_reply(state, 2);
+    static_cast<void>(receive_reply(state, kConnectReplyLength));  // judged by its second byte
     return reply_acknowledged(state);
 }
 
 // For controllers that only wake up on a repeated connect request after a longer pause.
 bool second_handshake(ProgramState& state) {
-    receive_reply(state, 20);
+    static_cast<void>(receive_reply(state, kDrainLength));  // drains what the first one left
     send_wake_bytes(state);
     send_link_byte(state, kHandshakeConnect);
     wait_ms(state, kHandshakePauseMs);
-    receive_raw(state, 20);
+    static_cast<void>(receive_raw(state, kDrainLength));  // the wake bytes' echo is not looked at
     send_link_byte(state, kHandshakeConnect);
     wait_ms(state, kSecondConnectPauseMs);
-    receive_reply(state, 2);
+    static_cast<void>(receive_reply(state, kConnectReplyLength));  // judged by its second byte
     return reply_acknowledged(state);
 }
 
 ConnectResult uart_success(ProgramState& state) {
     state.link_mode = LinkMode::UartLink;
     wait_ms(state, kUartSettleMs);
-    receive_raw(state, 20);
+    static_cast<void>(receive_raw(state, kDrainLength));  // what came after the acknowledgement
     return ConnectResult::Connected;
 }
 
 ConnectResult spi_attempt(ProgramState& state) {
+    // With the paced probe's own first pause this makes 10 ms of quiet after the UART bytes;
+    // kept as the controllers have always been reached.
     wait_ms(state, kHandshakePauseMs);
     const uint8_t paced_code = probe_device_paced(state);
     set_status_text(state, " ");
@@ -92,7 +101,8 @@ ConnectResult spi_attempt(ProgramState& state) {
 }  // namespace
 
 bool is_other_device(uint8_t device_code) {
-    return device_code == 0xFA || device_code == 0xFB || device_code == 0xFD || device_code == 0xFE;
+    return std::find(kOtherDeviceCodes.begin(), kOtherDeviceCodes.end(), device_code) !=
+           kOtherDeviceCodes.end();
 }
 
 LineSettings uart_link_settings() {

@@ -2,6 +2,7 @@
 // The link session: finds out how the controller can be reached now (UART bytes at 19200 baud
 // or the bit-banged SPI lines) and records it in state.link_mode.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -9,8 +10,10 @@
 
 namespace vl {
 
-// Device codes of the probe.
+// Device codes of the probe: this controller, and the devices of other kinds that answer the
+// same probe (any other code means that nothing answered).
 inline constexpr uint8_t kDeviceCodeVarlo = 0xFC;
+inline constexpr std::array<uint8_t, 4> kOtherDeviceCodes{0xFA, 0xFB, 0xFD, 0xFE};
 
 // Handshake bytes of the UART link.
 inline constexpr uint8_t kHandshakeWake = 0xD0;
@@ -22,7 +25,7 @@ inline constexpr uint32_t kUartBaudRate = 19200;
 inline constexpr ReadTimeouts kSessionReadTimeouts{3, 0, 400};
 
 // True for the codes of a device of another kind (as opposed to no answer at all).
-bool is_other_device(uint8_t device_code);
+[[nodiscard]] bool is_other_device(uint8_t device_code);
 
 // How connect_controller ended. The link session shows nothing itself: the command frame
 // (controller/) tells the user what each failure means.

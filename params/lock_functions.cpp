@@ -92,6 +92,8 @@ void LockDialogHandler::write_lock_byte(DialogWindow& window) {
         lock_byte_with(state_.kept_lock_byte, window.is_checked(ids::kLockRcSetup),
                        window.is_checked(ids::kLockTestProgram));
     if (write_param_byte_checked(state_, addr::kLockByte, state_.kept_lock_byte) != 0) {
+        // The checked write has already said "Schreibfehler!"; the dialog says it once more in
+        // its own box, as it always has, so the user cannot miss that the lock byte is unsure.
         show_box(state_, nullptr, kLockWriteFailed, kCaptionLockWriteFailed);
         return;
     }

@@ -20,13 +20,13 @@ inline constexpr double kNeutralOffsetMs = 0.08;
 // Count of an entered pulse width. The product is taken in double precision from the float
 // entry and truncated, so 1.8 (just below 1.8 as a float) stores 3599. Values outside the
 // 16-bit range are not expected here: the Write checks keep entries between 0.79 and 2.3 ms.
-uint16_t pulse_count_from_ms(float ms);
+[[nodiscard]] uint16_t pulse_count_from_ms(float ms);
 // The neutral entry minus 0.08 ms, rounded to a float: the value whose count is stored.
-float neutral_stored_ms(float neutral_ms);
+[[nodiscard]] float neutral_stored_ms(float neutral_ms);
 // Milliseconds of a count (the neutral count still without its 0.08 ms).
-double pulse_ms_from_count(uint16_t count);
+[[nodiscard]] double pulse_ms_from_count(uint16_t count);
 // "%1.2f" of a width in ms, as the pulse fields show it.
-std::string pulse_text(double ms);
+[[nodiscard]] std::string pulse_text(double ms);
 
 // --- OptionFlags (cell 10), built from scratch on every write ----------------------------
 
@@ -42,8 +42,8 @@ struct OptionChoices {
     bool blocked_motor = false;
 };
 
-uint8_t option_flags(const OptionChoices& choices);
-OptionChoices option_choices(uint8_t flags);
+[[nodiscard]] uint8_t option_flags(const OptionChoices& choices);
+[[nodiscard]] OptionChoices option_choices(uint8_t flags);
 
 // --- TypeBits (cell 31): the features of the connected controller ------------------------
 
@@ -62,10 +62,11 @@ inline constexpr bool has_type_bit(uint8_t type_bits, uint8_t bit) {
 enum class SwitchingFrequency { None, Khz7_8, Khz15_6 };
 
 // None for a code/clock pair that selects neither frequency.
-SwitchingFrequency switching_frequency(uint8_t code, uint8_t clock_mhz);
+[[nodiscard]] SwitchingFrequency switching_frequency(uint8_t code, uint8_t clock_mhz);
 // The code for a frequency at a clock; nothing when the pair has no code (15.6 kHz at 8 MHz,
 // an unknown clock, or no frequency chosen).
-std::optional<uint8_t> switching_code(SwitchingFrequency frequency, uint8_t clock_mhz);
+[[nodiscard]] std::optional<uint8_t> switching_code(SwitchingFrequency frequency,
+                                                    uint8_t clock_mhz);
 
 // --- Lists and radio groups: cell codes and their positions ------------------------------
 
@@ -74,13 +75,13 @@ inline constexpr int kBrakeEntryCount = 4;
 inline constexpr int kBrakeEntryOff = 0;
 
 // Timing list position of a code; an unknown code shows as 7.5 degrees (position 1).
-int timing_entry(uint8_t code);
+[[nodiscard]] int timing_entry(uint8_t code);
 // Code of a timing list position 0 to 5; nothing for any other position.
-std::optional<uint8_t> timing_code(int entry);
+[[nodiscard]] std::optional<uint8_t> timing_code(int entry);
 // Brake list position of a code: 4 and 0 show "off", 1 to 3 their own entry, above 4 none (-1).
-int brake_entry(uint8_t code);
+[[nodiscard]] int brake_entry(uint8_t code);
 // Code of a brake list position 0 to 3; nothing for any other position.
-std::optional<uint8_t> brake_code(int entry);
+[[nodiscard]] std::optional<uint8_t> brake_code(int entry);
 
 inline constexpr uint8_t kOvertempOn = 3;
 inline constexpr uint8_t kOvertempOff = 1;

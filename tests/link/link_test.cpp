@@ -417,10 +417,11 @@ TEST(LinkCommands, SpiFormsShiftOutTheirBytesWithTheAnswerSlots) {
         const char* bytes;
     } cases[] = {
         {"read", [](ProgramState& s) { read_param_byte(s, 12); }, "55 0C 00"},
-        {"write", [](ProgramState& s) { write_param_byte(s, 14, 33); }, "56 0E 21 00"},
+        {"write", [](ProgramState& s) { EXPECT_EQ(write_param_byte(s, 14, 33), 0); },
+         "56 0E 21 00"},
         {"select", [](ProgramState& s) { select_page(s, 0x105); }, "57 05"},
         {"load", [](ProgramState& s) { load_page_byte(s, 3, 0xA5); }, "59 03 A5"},
-        {"program", [](ProgramState& s) { program_page(s, 5); }, "58 55 33 33"},
+        {"program", [](ProgramState& s) { EXPECT_EQ(program_page(s, 5), 0); }, "58 55 33 33"},
     };
     for (const auto& c : cases) {
         link.clear_logs();

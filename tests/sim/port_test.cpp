@@ -228,10 +228,10 @@ TEST(SimTime, VirtualRunRepeatsToTheNanosecond) {
     for (Wiring wiring : {Wiring::SpiAdapter, Wiring::UartLink}) {
         auto run = [wiring] {
             auto program = std::make_unique<SimProgram>(SimOptions{.wiring = wiring});
-            detect_adapter(program->state);
-            static_cast<void>(connect_controller(program->state));
+            EXPECT_EQ(detect_adapter(program->state), 0);
+            EXPECT_EQ(connect_controller(program->state), ConnectResult::Connected);
             read_param_byte(program->state, 12);
-            write_param_byte(program->state, 13, 0xFC);
+            EXPECT_EQ(write_param_byte(program->state, 13, 0xFC), 0);
             return program;
         };
         const auto first = run();
