@@ -82,6 +82,7 @@ TEST(UpdatePages, SelectLoadAndProgramFollowThePagesOfTheRecords) {
         {"crossing to the next page", {0x7E, 0x7F, 0x80}, "W01 Y2 X01 W02 Y1 X02"},
         {"page returned to", {0x40, 0x80, 0x41}, "W01 Y1 X01 W02 Y1 X02 W01 Y1 X01"},
         {"page 0 first", {0x00, 0x3F}, "W00 Y2 X00"},
+        {"the highest page the link can name", {0x3FFF}, "WFF Y1 XFF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +119,7 @@ TEST(UpdateRefusals, BadFilesAreRefusedWholeBeforeAnyPageIsTouched) {
         {"\"?\" in the address", plain_text({good, "004?:0012"}), error6},
         {"\"@\" in the data byte", plain_text({good, "0041:001@"}), error6},
         {"a short line", plain_text({good, "0041:00"}), error6},
+        {"a page above 255, which the link cannot name", plain_text({good, "4000:0012"}), error6},
         {"a plain file whose data ends at once", std::string("\0\0\0\0:0011\n", 10),
          ": file error 4!\n"},
         {"a scrambled header without pairs",
