@@ -1,5 +1,6 @@
 #include "update/update_procedure.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -27,8 +28,9 @@ struct UpdateRun {
     std::string path;  // the file the user chose, opened for every pass
     UpdateFileForm form = UpdateFileForm::PlainForm;
     uint32_t start_key = 0;  // scrambled form: the key of the first pair
-    int records_total = 0;
-    int records_done = 0;
+    // Wide enough that records_done x 100 cannot overflow, however long the file.
+    int64_t records_total = 0;
+    int64_t records_done = 0;
     int current_page = -1;  // the page selected last; -1 = none yet
     bool page_loaded = false;
     uint32_t start_tick = 0;
@@ -201,7 +203,7 @@ bool prepare_programming(ProgramState& state, DialogWindow& main_window, UpdateR
 
 // "42%": the share of the records read, in whole percent.
 std::string progress_text(const UpdateRun& run) {
-    const int percent = run.records_done * 100 / run.records_total;
+    const int64_t percent = run.records_done * 100 / run.records_total;
     char text[16];
     std::snprintf(text, sizeof text, "%1.0f%%", static_cast<double>(percent));
     return text;
