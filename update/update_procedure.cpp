@@ -25,7 +25,9 @@ constexpr int kHighestPage = 255;
 
 // The state of one run; nothing of it outlives the command.
 struct UpdateRun {
-    std::string path;  // the file the user chose, opened for every pass
+    // The file the user chose, opened for every pass. (The settings file code cuts update_path
+    // after its first ".upd"; the file checked and programmed stays the one chosen.)
+    std::string path;
     UpdateFileForm form = UpdateFileForm::PlainForm;
     uint32_t start_key = 0;  // scrambled form: the key of the first pair
     // Wide enough that records_done x 100 cannot overflow, however long the file.
