@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "controller/command_frame.h"
 #include "controller/controller_identity.h"
 #include "core/program_state.h"
 #include "fuzz/fuzz_check.h"
