@@ -216,6 +216,15 @@ TEST(UpdateVersions, NameWithoutUpdIsJudgedByItsOwnName) {
     EXPECT_EQ(rig.page_commands(), "");
 }
 
+TEST(UpdateSteps, TheFileProgrammedIsTheOneChosenThoughItsRecordedPathIsCut) {
+    UpdateRig rig;
+    const std::string cut = rig.put_plain(byte_range(0x40, 2));
+    const std::string chosen = rig.put_plain(byte_range(0x80, 3), kFittingName + ".old");
+    rig.update_with(chosen);
+    EXPECT_EQ(rig.sim.controller().flash_pages(), sim::flash_pages_holding(byte_range(0x80, 3)));
+    EXPECT_EQ(rig.recorded_path(), cut);
+}
+
 TEST(UpdateSteps, CancelLeavesThePathRecordedAndNoPageTouched) {
     UpdateRig rig;
     const std::string path = rig.put_scrambled(kThreePages);
