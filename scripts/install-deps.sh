@@ -4,7 +4,7 @@
 set -eu
 
 packages="build-essential cmake make pkg-config googletest libgtest-dev libgmock-dev \
-libbenchmark-dev qt6-base-dev qt6-translations-l10n libgl1-mesa-dev xvfb xauth clang-format $*"
+libbenchmark-dev avrdude qt6-base-dev qt6-translations-l10n libgl1-mesa-dev xvfb xauth clang-format $*"
 
 missing=""
 for p in $packages; do

@@ -5,11 +5,16 @@
 
 #include <dlfcn.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -103,6 +108,94 @@ bool registration_of(int fd, Registration& found) {
     return false;
 }
 
+// The forwarding form: the terminal named in the environment and the connection to the test.
+struct Forwarding {
+    bool active = false;
+    dev_t device = 0;
+    int socket = -1;
+    std::mutex lock;  // one request and its reply at a time
+};
+
+int connect_to(const char* path) {
+    sockaddr_un address{};
+    if (path == nullptr || std::strlen(path) >= sizeof address.sun_path) {
+        return -1;
+    }
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 &&
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+Forwarding& forwarding() {
+    static Forwarding* const instance = [] {
+        auto* f = new Forwarding;  // lives as long as the process: ioctl may come at its exit
+        struct stat info {};
+        const char* tty = std::getenv(kVlModemShimForwardTty);
+        if (tty != nullptr && ::stat(tty, &info) == 0 && S_ISCHR(info.st_mode)) {
+            f->active = true;
+            f->device = info.st_rdev;
+            f->socket = connect_to(std::getenv(kVlModemShimForwardSocket));
+        }
+        return f;
+    }();
+    return *instance;
+}
+
+bool is_forwarded_request(unsigned long request) {
+    return request == TIOCMGET || request == TIOCMBIS || request == TIOCMBIC ||
+           request == TIOCMSET || request == TIOCSBRK || request == TIOCCBRK;
+}
+
+bool forwarded_terminal(int fd) {
+    Forwarding& f = forwarding();
+    struct stat info {};
+    return f.active && ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == f.device;
+}
+
+bool transfer(int fd, void* data, std::size_t size, bool sending) {
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t done =
+            sending ? ::send(fd, bytes, size, MSG_NOSIGNAL) : ::recv(fd, bytes, size, 0);
+        if (done < 0 && errno == EINTR) {
+            continue;
+        }
+        if (done <= 0) {
+            return false;
+        }
+        bytes += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+int forward(unsigned long request, void* arg) {
+    Forwarding& f = forwarding();
+    const bool sets_lines = request == TIOCMBIS || request == TIOCMBIC || request == TIOCMSET;
+    VlModemShimForwardRequest message{request, sets_lines ? *static_cast<const int*>(arg) : 0, 0};
+    VlModemShimForwardReply reply{};
+    std::lock_guard<std::mutex> guard(f.lock);
+    if (f.socket < 0 || !transfer(f.socket, &message, sizeof message, true) ||
+        !transfer(f.socket, &reply, sizeof reply, false)) {
+        errno = EIO;
+        return -1;
+    }
+    if (reply.result != 0) {
+        errno = reply.error;
+        return -1;
+    }
+    if (request == TIOCMGET) {
+        *static_cast<int*>(arg) = reply.bits;
+    }
+    return 0;
+}
+
 }  // namespace
 
 extern "C" int vl_modem_shim_register(const char* tty_path, VlModemShimHandler handler, void* ctx) {
@@ -160,6 +253,9 @@ extern "C" int ioctl(int fd, unsigned long request, ...) noexcept {
     va_start(args, request);
     void* arg = va_arg(args, void*);
     va_end(args);
+    if (is_forwarded_request(request) && forwarded_terminal(fd)) {
+        return forward(request, arg);
+    }
     Registration found;
     if (is_modem_request(request) && registration_of(fd, found)) {
         const int outer = serving_fd;

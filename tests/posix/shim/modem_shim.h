@@ -14,6 +14,35 @@
 // same test binary reports plainly when it was started without the preload:
 //   auto reg = reinterpret_cast<VlModemShimRegister>(dlsym(RTLD_DEFAULT, kVlModemShimRegister));
 
+// The forwarding form, for an outside program that the test starts (a programmer under test,
+// say): started with the library in LD_PRELOAD and both of
+//   VL_MODEM_SHIM_FORWARD_TTY     the terminal whose modem lines are forwarded
+//   VL_MODEM_SHIM_FORWARD_SOCKET  a unix stream socket on which the test listens
+// in its environment, the process sends every TIOCMGET, TIOCMBIS, TIOCMBIC, TIOCMSET, TIOCSBRK
+// and TIOCCBRK it makes on that terminal to the socket as a VlModemShimForwardRequest and
+// waits for the VlModemShimForwardReply, which is the ioctl's result (the TIOCM_* bits of a
+// TIOCMGET in `bits`). One connection is made, at the first such request. When the socket
+// cannot be reached every forwarded request fails with EIO. The test's side is
+// tests/posix/shim/modem_forward_server.h.
+
+#include <stdint.h>
+
+#define kVlModemShimForwardTty "VL_MODEM_SHIM_FORWARD_TTY"
+#define kVlModemShimForwardSocket "VL_MODEM_SHIM_FORWARD_SOCKET"
+
+struct VlModemShimForwardRequest {
+    uint64_t request;  // the ioctl request number
+    int32_t bits;      // the TIOCM_* bits of a TIOCMBIS, TIOCMBIC or TIOCMSET
+    int32_t unused;
+};
+
+struct VlModemShimForwardReply {
+    int32_t result;  // 0, or -1 with error set
+    int32_t error;   // the errno of a failed request
+    int32_t bits;    // the TIOCM_* bits of a TIOCMGET
+    int32_t unused;
+};
+
 #ifdef __cplusplus
 extern "C" {
 #endif
