@@ -244,6 +244,7 @@ void attach_update_reader(UpdateReader& reader, UpdateInput input, UpdateFileFor
     reader.running_key = start_key;
     reader.record_line.clear();
     reader.text_ended = false;
+    reader.data_ended = false;
     if (form == UpdateFileForm::ScrambledForm && reader.input) {
         skip_bytes(reader.input.get(), kScrambledHeaderSize);
     }
@@ -261,11 +262,13 @@ int open_update_reader(UpdateReader& reader, const std::string& path, UpdateFile
 
 int read_update_record(UpdateReader& reader) {
     reader.record_line.clear();
-    if (!reader.input) {
+    if (!reader.input || reader.data_ended) {
         return -1;
     }
-    return reader.form == UpdateFileForm::PlainForm ? read_plain_record(reader)
-                                                    : read_scrambled_record(reader);
+    const int result = reader.form == UpdateFileForm::PlainForm ? read_plain_record(reader)
+                                                                : read_scrambled_record(reader);
+    reader.data_ended = result != 0;
+    return result;
 }
 
 RecordFault check_update_record(std::string_view record_line) {

@@ -82,6 +82,9 @@ struct UpdateReader {
     std::string record_line;
     // PlainForm: a byte 0x1A was read, which ends a text file for good.
     bool text_ended = false;
+    // The end of the data was read: every later read gives -1 as well, even where bytes follow
+    // the NUL, 0xFF or all-ones word that ended it.
+    bool data_ended = false;
 };
 
 // Opens path for a pass over its records: a plain file from its start, a scrambled file after

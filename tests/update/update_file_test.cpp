@@ -33,6 +33,8 @@ std::vector<std::string> lines_of(const std::string& path, UpdateFileForm form,
     while (read_update_record(reader) == 0) {
         lines.push_back(reader.record_line);
     }
+    // The end of the data stays the end, whatever bytes follow what ended it.
+    EXPECT_EQ(read_update_record(reader), -1) << path;
     return lines;
 }
 
@@ -186,11 +188,11 @@ TEST(UpdateFile, ScrambledBodyEndsAtTheFirstIncompletePair) {
 
 TEST(UpdateFile, AllOnesWordBEndsTheRecords) {
     test::UpdateDirectory dir;
-    const std::string file =
-        pack::scrambled_update_bytes(std::vector<std::string>{"0000:0001", "0001:0002"}, 7);
+    const std::string file = pack::scrambled_update_bytes(
+        std::vector<std::string>{"0000:0001", "0001:0002", "0002:0003"}, 7);
     std::string bytes = file;
     for (int i = 0; i < 4; ++i) {
-        bytes[kScrambledHeaderSize + 12 + i] = '\xFF';  // word B of the second pair
+        bytes[kScrambledHeaderSize + 12 + i] = '\xFF';  // word B of the second of three pairs
     }
     EXPECT_EQ(lines_of(dir.put("end.upd", bytes), UpdateFileForm::ScrambledForm,
                        verify_scrambled_file(dir.put("good.upd", file)).start_key),
