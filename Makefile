@@ -5,7 +5,7 @@ PRESET ?= default
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build test run bench clean format screenshot
+.PHONY: deps configure build test run bench clean format screenshot package
 
 deps:
 	./scripts/install-deps.sh
@@ -37,6 +37,20 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The Debian package build-package/vlsetup_<version>_<arch>.deb, built in a tree of its own with
+# Debian's hardening flags (dpkg-buildflags with hardening=+all: fortified functions, strong stack
+# protector, read-only relocations bound at start, PIE). The package checks of `make test` look
+# at this package when it exists, else at one made from the binaries of the default tree.
+PACKAGE_DIR = build-package
+package: deps
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=None \
+	  -DVL_BUILD_TESTS=OFF -DVL_BUILD_BENCH=OFF -DVL_BUILD_FUZZ=OFF \
+	  "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack --config CPackConfig.cmake
 
 # Builds the fuzz targets with clang (preset "fuzz") and runs each for FUZZ_TIME seconds, 30
 # unless given. The seeds of fuzz/corpus/<target> are copied into build-fuzz/corpus/<target>,

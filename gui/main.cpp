@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
         }
     }
     QApplication::setApplicationName(QStringLiteral("vlsetup"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VL_APP_ID));
     QApplication::setWindowIcon(vl::gui::program_icon());
     vl::gui::QtDesktop desktop;
     const std::string start_directory = vl::find_start_directory();
