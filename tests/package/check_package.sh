@@ -1,0 +1,97 @@
+#!/bin/sh
+# The checks of the Debian package, one step per CTest test:
+#
+#   check_package.sh BUILD_DIR PACKAGE_BUILD_DIR DEB_NAME STEP [ARG...]
+#
+# The package checked is PACKAGE_BUILD_DIR/DEB_NAME, made with the hardening flags by
+# `make package`, when it exists; else BUILD_DIR/DEB_NAME, which the step "build" makes with
+# cpack from the binaries of BUILD_DIR. "build" also unpacks the package into
+# BUILD_DIR/package-unpacked, where the other steps look at its files.
+set -eu
+
+build_dir=$1
+package_build_dir=$2
+deb_name=$3
+step=$4
+shift 4
+
+deb=$package_build_dir/$deb_name
+[ -f "$deb" ] || deb=$build_dir/$deb_name
+tree=$build_dir/package-unpacked
+
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+case $step in
+build)
+    if [ "$deb" = "$build_dir/$deb_name" ]; then
+        (cd "$build_dir" && cpack --config CPackConfig.cmake) || fail "cpack"
+    fi
+    echo "checking $deb"
+    rm -rf "$tree"
+    dpkg-deb -x "$deb" "$tree"
+    ;;
+lintian)
+    lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
+    ;;
+desktop-entry)
+    # desktop-file-validate reports hints and warnings with exit code 0: any output is a fault.
+    entry=$tree/usr/share/applications/$1.desktop
+    [ -f "$entry" ] || fail "no desktop entry $entry"
+    if ! out=$(desktop-file-validate "$entry" 2>&1) || [ -n "$out" ]; then
+        printf '%s\n' "$out"
+        fail "desktop-file-validate"
+    fi
+    ;;
+appstream)
+    # The metainfo file on its own, then together with the desktop entry and icons it names.
+    metainfo=$tree/usr/share/metainfo/$1.metainfo.xml
+    appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli validate"
+    appstreamcli validate-tree --no-net --strict "$tree" || fail "appstreamcli validate-tree"
+    ;;
+apt-resolves)
+    out=$(apt-get install -s "$deb" 2>&1) || {
+        printf '%s\n' "$out"
+        fail "apt-get install -s"
+    }
+    printf '%s\n' "$out" | grep -q '^Inst vlsetup ' || {
+        printf '%s\n' "$out"
+        fail "apt-get would not install vlsetup"
+    }
+    ;;
+help)
+    # Without a display, as a user on a text console or help2man would run it.
+    program=$1
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tree/usr/bin/$program" --help) ||
+        fail "$program --help ended with exit code $?"
+    printf '%s\n' "$out"
+    printf '%s\n' "$out" | grep -q "$program" || fail "$program --help does not name the program"
+    ;;
+contents)
+    # Every program with its manual page, and the files of the desktop and of udev.
+    app_id=$1
+    shift
+    missing=""
+    for path in usr/lib/udev/rules.d/60-vlsetup.rules usr/share/doc/vlsetup/copyright \
+        usr/share/doc/vlsetup/changelog.gz; do
+        [ -f "$tree/$path" ] || missing="$missing $path"
+    done
+    for program in "$@"; do
+        [ -x "$tree/usr/bin/$program" ] || missing="$missing usr/bin/$program"
+        [ -f "$tree/usr/share/man/man1/$program.1.gz" ] ||
+            missing="$missing usr/share/man/man1/$program.1.gz"
+    done
+    if [ -n "$app_id" ]; then
+        for size in 16 22 24 32 48 64 128; do
+            icon=usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+            [ -f "$tree/$icon" ] || missing="$missing $icon"
+        done
+    fi
+    [ -z "$missing" ] || fail "missing from the package:$missing"
+    ;;
+*)
+    fail "unknown step $step"
+    ;;
+esac
