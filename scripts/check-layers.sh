@@ -35,11 +35,13 @@ allowed_folders() {
         gui) echo "gui $subsystems $backends" ;;
         cli | vlupd) echo "$1 $subsystems $backends" ;;
         tests | bench | fuzz) echo "*" ;;
+        # Build-time helpers of the package (the icon sizes), no part of the program.
+        packaging) echo "packaging" ;;
         *) return 1 ;;
     esac
 }
 
-known_folders="$subsystems $backends gui cli vlupd tests bench fuzz"
+known_folders="$subsystems $backends gui cli vlupd tests bench fuzz packaging"
 
 is_known_folder() {
     case " $known_folders " in
@@ -49,7 +51,7 @@ is_known_folder() {
 }
 
 qt_allowed() {
-    case $1 in gui | tests | bench | fuzz) return 0 ;; *) return 1 ;; esac
+    case $1 in gui | tests | bench | fuzz | packaging) return 0 ;; *) return 1 ;; esac
 }
 
 terminal_allowed() {
