@@ -42,8 +42,10 @@ foreach(program IN LISTS VL_PACKAGE_PROGRAMS)
     set(page ${VL_PACKAGING_OUT}/man/${program}.1)
     set(include_file ${PROJECT_SOURCE_DIR}/packaging/${program}.h2m)
     set(include_option "")
+    set(include_depends "")
     if(EXISTS ${include_file})
       set(include_option --include=${include_file})
+      set(include_depends ${include_file})
     endif()
     add_custom_command(
       OUTPUT ${page}.gz
@@ -52,7 +54,7 @@ foreach(program IN LISTS VL_PACKAGE_PROGRAMS)
               --version-string=${PROJECT_VERSION} "--name=${VL_SUMMARY_${program}}"
               ${include_option} --output=${page} $<TARGET_FILE:${program}>
       COMMAND ${VL_GZIP} -9nf ${page}
-      DEPENDS ${program} ${include_file}
+      DEPENDS ${program} ${include_depends}
       COMMENT "Manual page ${program}.1"
       VERBATIM)
     list(APPEND VL_GENERATED_FILES ${page}.gz)
