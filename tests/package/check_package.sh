@@ -3,10 +3,11 @@
 #
 #   check_package.sh BUILD_DIR PACKAGE_BUILD_DIR DEB_NAME STEP [ARG...]
 #
-# The package checked is PACKAGE_BUILD_DIR/DEB_NAME, made with the hardening flags by
-# `make package`, when it exists; else BUILD_DIR/DEB_NAME, which the step "build" makes with
-# cpack from the binaries of BUILD_DIR. "build" also unpacks the package into
-# BUILD_DIR/package-unpacked, where the other steps look at its files.
+# The step "build" (given the programs of BUILD_DIR) chooses the package: PACKAGE_BUILD_DIR/DEB_NAME,
+# made with the hardening flags by `make package`, when it exists and is newer than every one of
+# those programs; else BUILD_DIR/DEB_NAME, which it makes with cpack from the binaries of
+# BUILD_DIR. It unpacks the package into BUILD_DIR/package-unpacked, where the other steps look
+# at its files, and notes its path in BUILD_DIR/package-checked for them.
 set -eu
 
 build_dir=$1
@@ -15,24 +16,40 @@ deb_name=$3
 step=$4
 shift 4
 
-deb=$package_build_dir/$deb_name
-[ -f "$deb" ] || deb=$build_dir/$deb_name
 tree=$build_dir/package-unpacked
+chosen=$build_dir/package-checked
 
 fail() {
     echo "FAILED: $*" >&2
     exit 1
 }
 
-case $step in
-build)
-    if [ "$deb" = "$build_dir/$deb_name" ]; then
+# A package of `make package` made before this tree's programs were last built may lack what
+# they have; it is checked only when it is newer.
+hardened_package_is_current() {
+    [ -f "$package_build_dir/$deb_name" ] || return 1
+    for program in "$@"; do
+        [ "$package_build_dir/$deb_name" -nt "$program" ] || return 1
+    done
+}
+
+if [ "$step" = build ]; then
+    rm -rf "$tree" "$chosen"
+    if hardened_package_is_current "$@"; then
+        deb=$package_build_dir/$deb_name
+    else
+        deb=$build_dir/$deb_name
         (cd "$build_dir" && cpack --config CPackConfig.cmake) || fail "cpack"
     fi
     echo "checking $deb"
-    rm -rf "$tree"
     dpkg-deb -x "$deb" "$tree"
-    ;;
+    printf '%s\n' "$deb" >"$chosen"
+    exit 0
+fi
+[ -f "$chosen" ] || fail "no package chosen: the step build has not run"
+deb=$(cat "$chosen")
+
+case $step in
 lintian)
     lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
     ;;
