@@ -36,4 +36,21 @@ PortMap load_port_map(const std::string& start_directory);
 // port. Nothing for a name that is not one of COM1 .. COM8.
 std::optional<std::string> device_path_for(const std::string& port_name, const PortMap& map);
 
+// The text of a ports file with port_name moved onto device_path: the first line that maps the
+// port takes the new device, later lines that map it go (they would win over it), and every
+// other line stays as it was, comments and foreign lines included. Without a line for the port,
+// one is added at the end.
+std::string with_port_assigned(std::string_view text, const std::string& port_name,
+                               const std::string& device_path);
+
+// Saves that change in the ports file of start_directory ("" means the current directory).
+// Nothing in the file's place is followed: a link or anything but a regular file there is
+// refused. The new text goes into a new file beside it, created exclusively and synced, that
+// then takes the file's name, so a reader sees the old file or the new one, never a part. False
+// with the reason in `reason` when the port name or device path cannot stand in the file, the
+// file is refused or larger than kPortsFileReadLimit, or the directory takes no new file.
+[[nodiscard]] bool save_port_assignment(const std::string& start_directory,
+                                        const std::string& port_name,
+                                        const std::string& device_path, std::string& reason);
+
 }  // namespace vl::posix
