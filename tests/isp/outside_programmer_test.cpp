@@ -115,11 +115,14 @@ AvrdudeRun run_avrdude(const std::vector<std::string>& args, const std::string& 
                        const std::string& socket_path, const std::string& output_path) {
     std::vector<std::string> env_text;
     for (char** e = environ; *e != nullptr; ++e) {
-        if (std::string(*e).rfind("LD_PRELOAD=", 0) != 0) {
-            env_text.emplace_back(*e);
+        const std::string variable(*e);
+        if (variable.rfind("LD_PRELOAD=", 0) != 0 && variable.rfind("ASAN_OPTIONS=", 0) != 0) {
+            env_text.push_back(variable);
         }
     }
-    env_text.push_back(std::string("LD_PRELOAD=") + VL_MODEM_SHIM_LIBRARY);
+    env_text.push_back(std::string("LD_PRELOAD=") + VL_SANITIZER_PRELOAD + VL_MODEM_SHIM_LIBRARY);
+    // avrdude's own leaks are not ours to judge.
+    env_text.emplace_back("ASAN_OPTIONS=detect_leaks=0");
     env_text.push_back(std::string(kVlModemShimForwardTty) + "=" + tty);
     env_text.push_back(std::string(kVlModemShimForwardSocket) + "=" + socket_path);
     std::vector<char*> env;
