@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <string_view>
+
+#include "update/update_messages.h"
 
 namespace vl::pack {
 namespace {
@@ -34,6 +37,25 @@ std::string fault_text(RecordFault fault) {
     return "none";
 }
 
+// What the program shows when it refuses the file; empty for a file it accepts.
+std::string_view program_message(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::None:
+            break;
+        case Refusal::CannotOpen:
+            return kFileNotReadable;
+        case Refusal::WrongFile:
+            return kWrongFile;
+        case Refusal::NoRecord:
+            return kFileError4;
+        case Refusal::NoSeparator:
+            return kFileError5;
+        case Refusal::InvalidCharacter:
+            return kFileError6;
+    }
+    return "";
+}
+
 std::string refusal_text(Refusal refusal) {
     switch (refusal) {
         case Refusal::None:
@@ -49,6 +71,67 @@ std::string refusal_text(Refusal refusal) {
             return "refused: a record breaks a rule";
     }
     return "";
+}
+
+// Names for the machine-readable report.
+std::string_view refusal_key(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::None:
+            return "accepted";
+        case Refusal::CannotOpen:
+            return "cannot_open";
+        case Refusal::WrongFile:
+            return "wrong_checksum";
+        case Refusal::NoRecord:
+            return "no_record";
+        case Refusal::NoSeparator:
+        case Refusal::InvalidCharacter:
+            return "rule_broken";
+    }
+    return "";
+}
+
+std::string_view fault_key(RecordFault fault) {
+    switch (fault) {
+        case RecordFault::NoSeparator:
+            return "no_separator";
+        case RecordFault::InvalidCharacter:
+            return "invalid_character";
+        case RecordFault::NotHexDigit:
+            return "not_hex_digit";
+        case RecordFault::None:
+            break;
+    }
+    return "";
+}
+
+// A JSON string: quotes, backslashes and control characters escaped; other bytes as they are.
+std::string json_string(std::string_view text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(c));
+            json += escaped;
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
+}
+
+std::string json_or_null(bool present, const std::string& json) {
+    return present ? json : "null";
+}
+
+std::pair<int, int> address_range(const std::vector<LoadByte>& loads) {
+    const auto [lowest, highest] = std::minmax_element(
+        loads.begin(), loads.end(),
+        [](const LoadByte& a, const LoadByte& b) { return a.address < b.address; });
+    return {lowest->address, highest->address};
 }
 
 }  // namespace
@@ -133,14 +216,48 @@ std::string format_report(const UpdateFileReport& report) {
         text += "\n";
         text += "pages:     " + std::to_string(report.page_count) + "\n";
         if (!report.loads.empty()) {
-            const auto [lowest, highest] = std::minmax_element(
-                report.loads.begin(), report.loads.end(),
-                [](const LoadByte& a, const LoadByte& b) { return a.address < b.address; });
-            text += "addresses: " + hex4(lowest->address) + " to " + hex4(highest->address) + "\n";
+            const auto [lowest, highest] = address_range(report.loads);
+            text += "addresses: " + hex4(lowest) + " to " + hex4(highest) + "\n";
         }
     }
-    text += "verdict:   " + refusal_text(refusal_of(report)) + "\n";
-    return text;
+    const Refusal refusal = refusal_of(report);
+    text += "verdict:   " + refusal_text(refusal);
+    if (refusal != Refusal::None) {
+        text += " (\"" + std::string(program_message(refusal)) + "\")";
+    }
+    return text + "\n";
+}
+
+std::string format_report_json(const UpdateFileReport& report) {
+    const auto version = [](const std::optional<int>& v) {
+        return json_or_null(v.has_value(), v ? json_string(hex4(*v)) : "");
+    };
+    const bool scrambled = report.form == UpdateFileForm::ScrambledForm;
+    const Refusal refusal = refusal_of(report);
+    std::string json = "{\"file\": " + json_string(report.file_name);
+    json += ", \"versions\": [" + version(report.versions.first) + ", " +
+            version(report.versions.second) + "]";
+    json += ", \"form\": " +
+            json_or_null(report.opened, json_string(scrambled ? "scrambled" : "plain"));
+    json += ", \"checksum\": " +
+            json_or_null(
+                report.checksum.has_value(),
+                json_string(report.checksum == ScrambledVerdict::Matches ? "matches" : "mismatch"));
+    json += ", \"records\": " + std::to_string(report.scan.record_count);
+    json +=
+        ", \"first_broken_record\": " +
+        json_or_null(report.scan.first_fault_number != 0,
+                     "{\"number\": " + std::to_string(report.scan.first_fault_number) +
+                         ", \"rule\": " + json_string(fault_key(report.scan.first_fault)) + "}");
+    json += ", \"pages\": " + std::to_string(report.page_count);
+    const bool any = !report.loads.empty();
+    const std::pair<int, int> range = any ? address_range(report.loads) : std::pair{0, 0};
+    json += ", \"lowest_address\": " + json_or_null(any, json_string(hex4(range.first)));
+    json += ", \"highest_address\": " + json_or_null(any, json_string(hex4(range.second)));
+    json += ", \"verdict\": " + json_string(refusal_key(refusal));
+    json += ", \"message\": " +
+            json_or_null(refusal != Refusal::None, json_string(program_message(refusal)));
+    return json + "}\n";
 }
 
 }  // namespace vl::pack

@@ -31,7 +31,10 @@ enum class Refusal { None, CannotOpen, WrongFile, NoRecord, NoSeparator, Invalid
 
 [[nodiscard]] UpdateFileReport inspect_update_file(const std::string& path);
 [[nodiscard]] Refusal refusal_of(const UpdateFileReport& report);
-// The report as lines of text, the verdict last.
+// The report as lines of text, the verdict last, with the program's message for a refused file.
 [[nodiscard]] std::string format_report(const UpdateFileReport& report);
+// The same as one JSON object on one line; absent values are null, addresses and versions
+// four-digit hexadecimal strings.
+[[nodiscard]] std::string format_report_json(const UpdateFileReport& report);
 
 }  // namespace vl::pack

@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: vlupd pack --versions V1,V2 --form plain|scrambled FIRMWARE.hex -o DIR\n"
-    "       vlupd check FILE.upd\n"
+    "       vlupd check [--json] FILE.upd\n"
     "       vlupd COMMAND --help\n";
 
 constexpr std::string_view kHelp =
@@ -53,12 +53,14 @@ constexpr std::string_view kPackHelp =
     "readable; 73 update file not written.\n";
 
 constexpr std::string_view kCheckHelp =
-    "Usage: vlupd check FILE.upd\n"
+    "Usage: vlupd check [--json] FILE.upd\n"
     "\n"
     "Reads an update file the way Varlo-Tork4 Setup does and prints its form, the checksum\n"
     "verdict, the number of records, the first record that breaks a rule, the number of\n"
-    "pages, the lowest and highest address, and the two versions of its name.\n"
+    "pages, the lowest and highest address, and the two versions of its name; for a file\n"
+    "the program refuses, the message it shows.\n"
     "\n"
+    "  --json      the same as one JSON object\n"
     "  -h, --help  this text\n"
     "\n"
     "Exit status: 0 the program accepts the file; 64 wrong arguments; 65 the program refuses\n"
@@ -291,11 +293,13 @@ int run_check(std::span<const std::string> args, std::ostream& out, std::ostream
         out << kCheckHelp;
         return EX_OK;
     }
-    if (args.size() != 1 || args[0].starts_with("-")) {
+    const bool json = !args.empty() && args[0] == "--json";
+    const std::span<const std::string> files = args.subspan(json ? 1 : 0);
+    if (files.size() != 1 || files[0].starts_with("-")) {
         return usage_error(err, "check takes one update file");
     }
-    const UpdateFileReport report = inspect_update_file(args[0]);
-    out << format_report(report);
+    const UpdateFileReport report = inspect_update_file(files[0]);
+    out << (json ? format_report_json(report) : format_report(report));
     switch (refusal_of(report)) {
         case Refusal::None:
             return EX_OK;

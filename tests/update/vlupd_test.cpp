@@ -206,24 +206,52 @@ TEST(Vlupd, CheckRefusesWhatTheProgramRefuses) {
         std::string name;
         std::string bytes;
         std::string line;
+        std::string message;  // the program's, quoted in the verdict
     };
     const Case cases[] = {
-        {"wrong.upd", scrambled, "checksum:  does not match\n"},
+        {"wrong.upd", scrambled, "checksum:  does not match\n", "wrong file!"},
         {"header.upd", scrambled_update_bytes(std::vector<LoadByte>{}),
-         "verdict:   refused: the file holds no record\n"},
+         "verdict:   refused: the file holds no record", "file error 4!"},
         {"rule5.upd", "0000:0001\n0001-0002\n0002:000x\n",
-         "rules:     record 2 breaks them: no \":\" at position 4\n"},
-        {"rule6.upd", "0000:0001\n0001:0002\n0002:000x\n", "rules:     record 3 breaks them"},
-        {"value.upd", "0000:00;1\n", "in the address or the data byte"},
-        {"empty.upd", "", "records:   0\n"},
+         "rules:     record 2 breaks them: no \":\" at position 4\n", "file error 5!"},
+        {"rule6.upd", "0000:0001\n0001:0002\n0002:000x\n", "rules:     record 3 breaks them",
+         "file error 6!"},
+        {"value.upd", "0000:00;1\n", "in the address or the data byte", "file error 6!"},
+        // An empty file is no plain file, and too short for a checksum.
+        {"empty.upd", "", "form:      scrambled\n", "wrong file!"},
     };
     for (const Case& c : cases) {
         const VlupdRun run = vlupd({"check", dir.put(c.name, c.bytes)});
         EXPECT_EQ(run.status, EX_DATAERR) << c.name;
         EXPECT_THAT(run.out, HasSubstr(c.line)) << c.name;
-        EXPECT_THAT(run.out, HasSubstr("verdict:   refused")) << c.name;
+        EXPECT_THAT(run.out, testing::ContainsRegex("verdict:   refused: [^\n]* \\(\"" + c.message +
+                                                    "\"\\)\n$"))
+            << c.name;
     }
     EXPECT_EQ(vlupd({"check", (dir.path() / "missing.upd").string()}).status, EX_NOINPUT);
+}
+
+TEST(Vlupd, CheckReportsAsJsonToo) {
+    test::UpdateDirectory dir;
+    const std::string good =
+        dir.put("V1011-1012.upd", plain_update_text(std::vector<LoadByte>{{0x40, 1}, {3, 2}}));
+    const VlupdRun accepted = vlupd({"check", "--json", good});
+    EXPECT_EQ(accepted.status, EX_OK);
+    EXPECT_EQ(accepted.out,
+              "{\"file\": \"V1011-1012.upd\", \"versions\": [\"1011\", \"1012\"], \"form\": "
+              "\"plain\", \"checksum\": null, \"records\": 2, \"first_broken_record\": null, "
+              "\"pages\": 2, \"lowest_address\": \"0003\", \"highest_address\": \"0040\", "
+              "\"verdict\": \"accepted\", \"message\": null}\n");
+    std::string scrambled = scrambled_update_bytes(std::vector<LoadByte>{{0, 1}});
+    scrambled[160] ^= 1;  // the address reads 1000 now, and the checksum tells
+    const VlupdRun refused = vlupd({"check", "--json", dir.put("a\"b\\\x01.upd", scrambled)});
+    EXPECT_EQ(refused.status, EX_DATAERR);
+    EXPECT_EQ(refused.out,
+              "{\"file\": \"a\\\"b\\\\\\u0001.upd\", \"versions\": [null, null], \"form\": "
+              "\"scrambled\", \"checksum\": \"mismatch\", \"records\": 1, "
+              "\"first_broken_record\": null, \"pages\": 1, \"lowest_address\": \"1000\", "
+              "\"highest_address\": \"1000\", "
+              "\"verdict\": \"wrong_checksum\", \"message\": \"wrong file!\"}\n");
 }
 
 TEST(Vlupd, PackRefusesBadArgumentsAndInputAndWritesNothing) {
@@ -294,7 +322,7 @@ TEST(Vlupd, HelpForEachCommand) {
         EXPECT_THAT(run.out, HasSubstr(args.size() == 1 ? "Commands:" : "Exit status:"));
         EXPECT_EQ(run.err, "");
     }
-    EXPECT_THAT(vlupd({"check", "--help"}).out, HasSubstr("Usage: vlupd check FILE.upd"));
+    EXPECT_THAT(vlupd({"check", "--help"}).out, HasSubstr("Usage: vlupd check [--json] FILE.upd"));
     EXPECT_THAT(vlupd({"pack", "--help"}).out, HasSubstr("Usage: vlupd pack --versions"));
 }
 
