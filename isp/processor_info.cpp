@@ -14,14 +14,13 @@
 namespace vl {
 namespace {
 
-constexpr std::size_t kEchoSlot = 3;
-
 uint8_t read_chip_byte(ProgramState& state, uint16_t first_word) {
     spi_transfer_word(state, first_word);
     return static_cast<uint8_t>(spi_transfer_word(state, 0x0000) & 0xFFU);
 }
 
-// Writes line over the final line feed of text, so that no blank line stands between them.
+// Appends the formatted line; one that starts with a line feed is written over the final line
+// feed of text, so that no blank line stands between them.
 void append_over_final_line_feed(std::string& text, const char* format, uint8_t value) {
     char line[32];
     std::snprintf(line, sizeof line, format, static_cast<unsigned>(value));
@@ -69,7 +68,7 @@ bool varlo_answers(ProgramState& state, DialogWindow& main_window) {
 
 void complete_processor_info(std::string& text, uint8_t lock_bits, uint8_t fuse_high,
                              uint8_t fuse_low) {
-    write_info_slot(text, kEchoSlot, "\n");
+    write_info_slot(text, kInfoEchoSlot, "\n");
     append_over_final_line_feed(text, isp_text::kLockBitsLine, lock_bits);
     append_over_final_line_feed(text, isp_text::kFuseHighLine, fuse_high);
     append_over_final_line_feed(text, isp_text::kFuseLowLine, fuse_low);

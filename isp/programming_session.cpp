@@ -15,7 +15,6 @@ namespace {
 
 // The resynchronising clock pulse: 2 ms low, 2 ms high, 2 ms low.
 constexpr uint32_t kResyncPulsePhaseMs = 2;
-constexpr std::size_t kEchoSlot = 3;
 
 uint8_t echo_of(const ProgramState& state) {
     return static_cast<uint8_t>(state.programming.enable_echo_word >> 8);
@@ -127,7 +126,7 @@ uint8_t read_signature(ProgramState& state) {
     write_info_slot(text, 0, hex_line(isp_text::kVendorCodeSlot, session.vendor_code));
     write_info_slot(text, 1, hex_line(isp_text::kPartFamilySlot, session.part_family));
     write_info_slot(text, 2, hex_line(isp_text::kPartNumberSlot, session.part_number));
-    write_info_slot(text, kEchoSlot, isp_text::kEchoReceivedSlot);
+    write_info_slot(text, kInfoEchoSlot, isp_text::kEchoReceivedSlot);
     return session.part_family;
 }
 

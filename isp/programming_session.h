@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/program_state.h"
@@ -26,6 +27,8 @@ inline constexpr uint16_t kReadSignatureWord = 0x3000;
 // sheets give 32 attempts, the program allows a few more.
 inline constexpr int kResyncAttempts = 35;
 inline constexpr std::size_t kInfoSlotWidth = 16;
+// The slot that reads "Echo 53 received" after a signature reading.
+inline constexpr std::size_t kInfoEchoSlot = 3;
 
 // Part families: 0x90 to 0x94 are the parts this program accepts; a locked chip answers its
 // signature as 0x00 0x01 0x02, an erased one as 0xFF.
