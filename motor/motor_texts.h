@@ -1,15 +1,14 @@
 #pragma once
-// Every message, caption and label of the motor speed tools: the motor values, the governor
-// dialog and the speed measurement.
+// The messages, captions and labels of the motor speed tools: the motor values, the governor
+// dialog and the speed measurement. Texts the tools share with every command ("Keine
+// Verbindung!", "Schreibfehler!", "Zuerst Werte einlesen!") are the controller layer's.
 
 #include <string_view>
 
 namespace vl::motor_texts {
 
-// Captions.
+// The caption of the tools' own boxes.
 inline constexpr std::string_view kCaptionError = "Error!";
-inline constexpr std::string_view kCaptionErrorLoud = "ERROR!";
-inline constexpr std::string_view kCaptionMainWindowError = "Error";
 
 // Motor values.
 inline constexpr std::string_view kPoleCountNotAllowed = "Polzahl: Wert nicht zulässig!";
@@ -17,15 +16,13 @@ inline constexpr std::string_view kPoleCountOdd = "Polzahl: nur gerade Werte mö
 inline constexpr std::string_view kPoleCountTooWide = "Polzahl: max. 2-stellig!";
 
 // Governor dialog.
-inline constexpr std::string_view kNoConnection = "Keine Verbindung!";
-inline constexpr std::string_view kNotSetUp = "Erst nach Setup mit Fernsteuerung verfügbar!";
 // The limit is 2666 Hz although the message has always named 2500.
 inline constexpr std::string_view kFrequencyTooHigh = "max. 2500 Hz";
-// "min. %d Hz": the lowest frequency whose word the controller takes at its clock.
-inline constexpr std::string_view kFrequencyTooLowFormat = "min. %d Hz";
+// "min. " + the lowest frequency the controller takes at its clock + " Hz".
+inline constexpr std::string_view kFrequencyTooLowStart = "min. ";
+inline constexpr std::string_view kFrequencyTooLowEnd = " Hz";
 inline constexpr std::string_view kPOutOfRange = "P: 1 - 10 !";
 inline constexpr std::string_view kIOutOfRange = "I: 1 - 5 !";
-inline constexpr std::string_view kWriteError = "Schreibfehler!";
 
 // Speed measurement.
 inline constexpr std::string_view kMeasurementNeedsVersion = "Verfügbar ab V10.11";
@@ -36,9 +33,7 @@ inline constexpr std::string_view kAdapterMissing = "adapter?";
 inline constexpr std::string_view kLabelSecondsLeft = "Sek. Restzeit";
 inline constexpr std::string_view kLabelPropellerSpeed = "Prop-Drehzahl,  U/min";
 
-// Field contents.
-inline constexpr std::string_view kBlank = " ";
+// What the governor dialog puts into its speed fields while it reads or writes.
 inline constexpr std::string_view kTwoBlanks = "  ";
-inline constexpr std::string_view kThreeBlanks = "   ";
 
 }  // namespace vl::motor_texts

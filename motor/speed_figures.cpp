@@ -1,7 +1,6 @@
 #include "motor/speed_figures.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace vl {
@@ -20,12 +19,6 @@ int32_t saturate(int64_t value) {
 // (loading and saving both refuse it); should one come here it shows 0 instead of dividing.
 int64_t per_pole_pair(int64_t speed, int32_t pole_count) {
     return pole_count == 0 ? 0 : speed * 2 / pole_count;
-}
-
-std::string formatted(const char* format, int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, format, static_cast<int>(value));
-    return text;
 }
 
 }  // namespace
@@ -77,18 +70,6 @@ SpeedFigures speeds_from_pulse_count(uint32_t pulses, const MotorValues& motor) 
         .rotor_rpm =
             truncate_to_int(static_cast<double>(motor_rpm) / static_cast<double>(motor.gear_ratio)),
     };
-}
-
-std::string format_width4(int32_t value) {
-    return formatted("%4d", value);
-}
-
-std::string format_width2(int32_t value) {
-    return formatted("%2d", value);
-}
-
-std::string format_plain(int32_t value) {
-    return formatted("%01d", value);
 }
 
 }  // namespace vl

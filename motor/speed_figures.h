@@ -5,7 +5,6 @@
 // functions over the motor values.
 
 #include <cstdint>
-#include <string>
 
 #include "core/program_state.h"
 
@@ -45,10 +44,5 @@ SpeedFigures speeds_from_rotor_speed(int32_t rotor_rpm, const MotorValues& motor
 // A measurement window of n pulses: electrical speed 30n, frequency 30n / 60, motor speed
 // 60n / poles, propeller speed motor speed / ratio truncated.
 SpeedFigures speeds_from_pulse_count(uint32_t pulses, const MotorValues& motor);
-
-// The C formats the fields show: "%4d", "%2d", "%01d".
-std::string format_width4(int32_t value);
-std::string format_width2(int32_t value);
-std::string format_plain(int32_t value);
 
 }  // namespace vl

@@ -2,10 +2,19 @@
 
 #include <string>
 
+#include "controller/cell_map.h"
+#include "controller/command_frame.h"
+#include "controller/controller_identity.h"
+#include "core/decimal_text.h"
+#include "core/message_box.h"
 #include "line/adapter.h"
 #include "line/serial_port.h"
+#include "line/status_field.h"
 #include "line/timing.h"
+#include "link/link_commands.h"
+#include "link/link_session.h"
 #include "motor/motor_texts.h"
+#include "motor/motor_values.h"
 #include "motor/pulse_counter.h"
 #include "motor/speed_figures.h"
 #include "resources/ids.h"
@@ -18,10 +27,9 @@ namespace {
 constexpr uint32_t kReleaseSettleMs = 100;
 constexpr uint32_t kReleaseSetupMs = 50;
 
-void show_box(ProgramState& state, std::string_view text) {
-    state.desktop.message_box(nullptr, std::string(text), std::string(motor_texts::kCaptionError),
-                              MessageButtons::Ok);
-}
+// Field widths: "%01d" for the countdown and three speeds, "%4d" for the propeller speed.
+constexpr int kPlainWidth = 1;
+constexpr int kPropellerWidth = 4;
 
 void set_run_buttons_enabled(DialogWindow& dialog, bool enabled) {
     dialog.set_enabled(ids::kReleaseMotorButton, enabled);
@@ -50,12 +58,12 @@ bool wait_for_motor(ProgramState& state, DialogWindow& dialog, PulseCounter& cou
             return true;
         }
         --seconds_left;
-        dialog.set_item_text(ids::kRotorSpeedField, format_plain(seconds_left));
+        dialog.set_item_text(ids::kRotorSpeedField, format_padded_int(seconds_left, kPlainWidth));
         dialog.repaint();
     }
     dialog.set_item_text(ids::kSpeedRotorLabel, motor_texts::kLabelPropellerSpeed);
     set_run_buttons_enabled(dialog, true);
-    dialog.set_item_text(ids::kRotorSpeedField, motor_texts::kBlank);
+    dialog.set_item_text(ids::kRotorSpeedField, kBlank);
     state.desktop.beep();
     dialog.repaint();
     set_reset(state, 0);
@@ -63,10 +71,13 @@ bool wait_for_motor(ProgramState& state, DialogWindow& dialog, PulseCounter& cou
 }
 
 void show_speeds(DialogWindow& dialog, const SpeedFigures& speeds) {
-    dialog.set_item_text(ids::kElectricalSpeedField, format_plain(speeds.electrical_rpm));
-    dialog.set_item_text(ids::kMaxFrequencyField, format_plain(speeds.electrical_hz));
-    dialog.set_item_text(ids::kMotorSpeedField, format_plain(speeds.motor_rpm));
-    dialog.set_item_text(ids::kRotorSpeedField, format_width4(speeds.rotor_rpm));
+    dialog.set_item_text(ids::kElectricalSpeedField,
+                         format_padded_int(speeds.electrical_rpm, kPlainWidth));
+    dialog.set_item_text(ids::kMaxFrequencyField,
+                         format_padded_int(speeds.electrical_hz, kPlainWidth));
+    dialog.set_item_text(ids::kMotorSpeedField, format_padded_int(speeds.motor_rpm, kPlainWidth));
+    dialog.set_item_text(ids::kRotorSpeedField,
+                         format_padded_int(speeds.rotor_rpm, kPropellerWidth));
     dialog.repaint();
 }
 
@@ -101,18 +112,119 @@ void end_measurement(ProgramState& state, DialogWindow& dialog) {
     set_run_buttons_enabled(dialog, true);
     for (const int field : {ids::kElectricalSpeedField, ids::kMaxFrequencyField,
                             ids::kMotorSpeedField, ids::kRotorSpeedField}) {
-        dialog.set_item_text(field, motor_texts::kBlank);
+        dialog.set_item_text(field, kBlank);
     }
     set_reset(state, 0);
     state.desktop.beep();
     dialog.repaint();
 }
 
+// The adapter went missing while the controller was being reached: told in a box of the main
+// window.
+bool adapter_found(ProgramState& state, DialogWindow& main_window) {
+    if (detect_adapter(state) == 0) {
+        return true;
+    }
+    show_box(state, &main_window, state.last_error_text, kCaptionError);
+    finish_status(state, kBlank);
+    return false;
+}
+
+bool measurement_allowed(ProgramState& state) {
+    if (!require_values_read(state)) {
+        return false;
+    }
+    if (state.identity.version_word < kSpeedMeasurementMinVersionWord) {
+        show_box(state, nullptr, motor_texts::kMeasurementNeedsVersion, motor_texts::kCaptionError);
+        return false;
+    }
+    if (state.link_mode == LinkMode::UartLink) {
+        show_box(state, nullptr, motor_texts::kMeasurementNeedsSpi, motor_texts::kCaptionError);
+        return false;
+    }
+    return true;
+}
+
+// Restarts the controller and probes it over SPI, restarting once more after an adapter check
+// where the answer calls for it. True when this controller answered.
+bool controller_reached(ProgramState& state, DialogWindow& main_window) {
+    restart_controller(state);
+    // A first answer of 0xFE, a device of another kind, needs no second start: it is refused.
+    constexpr uint8_t kOtherDeviceCode = 0xFE;
+    if (probe_device(state) != kOtherDeviceCode) {
+        if (!adapter_found(state, main_window)) {
+            return false;
+        }
+        restart_controller(state);
+    }
+    uint8_t code = probe_device(state);
+    if (is_other_device(code)) {
+        show_box(state, nullptr, motor_texts::kNotVarloTork4, kCaptionErrorLoud);
+        finish_status(state, kBlank);
+        return false;
+    }
+    if (code != kDeviceCodeVarlo) {
+        if (!adapter_found(state, main_window)) {
+            return false;
+        }
+        restart_controller(state);
+    }
+    code = probe_device(state);
+    if (code != kDeviceCodeVarlo) {
+        state.last_error_text = std::string(kNoConnection);
+        show_last_error(state, main_window);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void open_speed_measurement(ProgramState& state, DialogWindow& main_window) {
+    state.current_window = &main_window;
+    if (!measurement_allowed(state) || !controller_reached(state, main_window)) {
+        return;
+    }
+    state.kept_lock_byte = read_param_byte(state, addr::kLockByte);
+    if (!test_program_locked(state.kept_lock_byte)) {
+        show_box(state, nullptr, motor_texts::kTestProgramNotLocked, motor_texts::kCaptionError);
+        finish_status(state, kBlank);
+        return;
+    }
+    SpeedDialogHandler handler(state);
+    state.desktop.run_dialog(ids::kSpeedDialog, &main_window, handler);
+}
+
+void SpeedDialogHandler::on_init(DialogWindow& window) {
+    show_motor_values(state_, window);
+}
+
+void SpeedDialogHandler::on_command(DialogWindow& window, int command) {
+    // A run lets the window paint meanwhile; nothing else may start until it has ended.
+    if (state_.job_running) {
+        return;
+    }
+    switch (command) {
+        case ids::kReleaseMotorButton:
+            state_.job_running = true;
+            run_speed_measurement(state_, window);
+            state_.job_running = false;
+            break;
+        case ids::kSaveMotorValuesButton:
+            save_motor_values(state_, window);
+            break;
+        case ids::kOk:
+        case ids::kCancel:
+            window.end_dialog(command);
+            break;
+        default:
+            break;
+    }
+}
 
 void run_speed_measurement(ProgramState& state, DialogWindow& dialog) {
     if (detect_adapter(state) != 0) {
-        show_box(state, motor_texts::kAdapterMissing);
+        show_box(state, nullptr, motor_texts::kAdapterMissing, motor_texts::kCaptionError);
         dialog.end_dialog(ids::kOk);
         return;
     }

@@ -22,4 +22,23 @@ inline constexpr uint32_t kCountingWindowMs = 2000;
 // and closes the dialog.
 void run_speed_measurement(ProgramState& state, DialogWindow& dialog);
 
+// The lowest controller version that reports the motor's pulses: V10.11.
+inline constexpr int kSpeedMeasurementMinVersionWord = 0x1011;
+
+// Command 1238 "Drehzahl messen" of the main window: refuses until values have been read,
+// below version 0x1011 and on a UART link; restarts the controller and probes it over SPI
+// (refusing another kind of device), reads the lock byte and refuses while the test program is
+// allowed; then runs dialog 1239 over main_window.
+void open_speed_measurement(ProgramState& state, DialogWindow& main_window);
+
+class SpeedDialogHandler : public DialogHandler {
+  public:
+    explicit SpeedDialogHandler(ProgramState& state) : state_(state) {}
+    void on_init(DialogWindow& window) override;
+    void on_command(DialogWindow& window, int command) override;
+
+  private:
+    ProgramState& state_;
+};
+
 }  // namespace vl

@@ -85,3 +85,96 @@ struct MotorRig {
 };
 
 }  // namespace vl::test
+
+#include <gtest/gtest.h>
+
+#include "app/main_window_commands.h"
+#include "params/main_form.h"
+#include "resources/ids.h"
+#include "tests/controller/settings_fixture.h"
+
+namespace vl::test {
+
+// The main window with the shell's own command table (start-up left out: no port is taken
+// from the settings file).
+class MainWindowHandler : public DialogHandler {
+  public:
+    explicit MainWindowHandler(ProgramState& state) : state_(state) {}
+    void on_init(DialogWindow& window) override { fill_main_form_lists(window); }
+    void on_command(DialogWindow& window, int command) override {
+        run_main_window_command(state_, window, command);
+    }
+
+  private:
+    ProgramState& state_;
+};
+
+// The main window over the simulator, with a settings file holding the motor values in a
+// temporary start directory.
+struct MainWindowRig {
+    explicit MainWindowRig(sim::ControllerConfig controller,
+                           sim::Wiring wiring = sim::Wiring::SpiAdapter)
+        : sim(sim::SimOptions{.controller = std::move(controller), .wiring = wiring}) {
+        state.port.serial_chosen = true;
+        state.port.label = "COM1";
+        state.port.device_name = "COM1";
+        state.main_window = &form;
+        form.init();
+        write_motor_values(" 2", "1.00");
+    }
+
+    void write_motor_values(const std::string& pole, const std::string& ratio) {
+        directory.write_file("vlsetup.cfg", settings_bytes("COM1", pole, ratio));
+    }
+    // The motor values as the settings file holds them: pole count text and ratio text.
+    std::pair<std::string, std::string> stored_motor_values() const {
+        const std::string bytes = directory.read_file("vlsetup.cfg");
+        if (bytes.size() < 260) {
+            return {};
+        }
+        return {bytes.substr(256, 2), bytes.substr(260)};
+    }
+
+    // Read in the main window, checked to succeed; then no boxes, beeps or log left over.
+    void read_ok() {
+        form.click(ids::kReadButton);
+        ASSERT_TRUE(desktop.messages().empty()) << desktop.messages().front().text;
+        ASSERT_EQ(form.item_text(ids::kStatusField), "OK");
+        sim.controller().clear_command_log();
+        desktop = headless::ScriptedDesktop{};
+    }
+
+    std::vector<std::string> message_texts() const {
+        std::vector<std::string> texts;
+        for (const auto& message : desktop.messages()) {
+            texts.push_back(message.text);
+        }
+        return texts;
+    }
+    // The controller's decoded reads and writes, "read 1B" and "write 1B 00", in order.
+    std::vector<std::string> cell_accesses() {
+        std::vector<std::string> accesses;
+        for (const auto& record : sim.controller().command_log()) {
+            char text[32];
+            if (record.kind == sim::CommandKind::Read && record.operands.size() == 1) {
+                std::snprintf(text, sizeof text, "read %02X", record.operands[0]);
+            } else if (record.kind == sim::CommandKind::Write && record.operands.size() == 2) {
+                std::snprintf(text, sizeof text, "write %02X %02X", record.operands[0],
+                              record.operands[1]);
+            } else {
+                continue;
+            }
+            accesses.emplace_back(text);
+        }
+        return accesses;
+    }
+
+    TempStartDirectory directory;
+    sim::Simulator sim;
+    headless::ScriptedDesktop desktop;
+    ProgramState state{sim.serial(), sim.clock(), desktop, directory.path().string()};
+    MainWindowHandler handler{state};
+    headless::HeadlessForm form{ids::kMainDialog, &handler};
+};
+
+}  // namespace vl::test

@@ -102,13 +102,5 @@ TEST(SpeedFigures, ExtremeValuesSaturate) {
     }
 }
 
-TEST(SpeedFigures, FieldFormats) {
-    EXPECT_EQ(format_width4(1), "   1");
-    EXPECT_EQ(format_width4(12345), "12345");
-    EXPECT_EQ(format_width2(2), " 2");
-    EXPECT_EQ(format_plain(0), "0");
-    EXPECT_EQ(format_plain(-30), "-30");
-}
-
 }  // namespace
 }  // namespace vl
