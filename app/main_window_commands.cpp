@@ -4,6 +4,8 @@
 #include "app/port_choice.h"
 #include "app/shell.h"
 #include "isp/processor_info.h"
+#include "motor/governor_dialog.h"
+#include "motor/speed_measurement.h"
 #include "params/lock_functions.h"
 #include "params/main_form.h"
 #include "params/read_parameters.h"
@@ -51,6 +53,8 @@ constexpr CommandRow kMainWindowRows[] = {
     {ids::kMenuLockFunctions, open_lock_functions},
     {ids::kMenuUpdate, run_firmware_update},
     {ids::kMenuProcessorInfo, show_processor_info},
+    {ids::kGovernorSettingsButton, open_governor_dialog},
+    {ids::kMenuSpeedMeasurement, open_speed_measurement},
 };
 static_assert(ids::kMenuCom1 + 7 == ids::kMenuCom8, "one row for each of the eight ports");
 

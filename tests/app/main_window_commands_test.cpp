@@ -16,10 +16,8 @@
 namespace vl {
 namespace {
 
-// Commands whose features are still being built; each gets its row with its feature. The help
-// file item stays greyed and has no action.
-const std::set<int> kWithoutRow{ids::kMenuSpeedMeasurement, ids::kGovernorSettingsButton,
-                                ids::kMenuHelpFile};
+// The help file item stays greyed and has no action.
+const std::set<int> kWithoutRow{ids::kMenuHelpFile};
 
 bool is_button(ControlKind kind) {
     return kind == ControlKind::Button || kind == ControlKind::DefaultButton;
