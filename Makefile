@@ -1,8 +1,10 @@
 # Two commands do everything on a fresh Debian 12 machine:
 #   make test   install what is missing, configure, build, run every test
 #   make run    install what is missing, build, start the program on the simulated controller
+#   make test PRESET=debug    the same with address and undefined-behaviour sanitizers
 PRESET ?= default
-BUILD_DIR ?= build
+# The build tree of the preset, as CMakePresets.json places it: build, build-debug, ...
+BUILD_DIR ?= $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: deps configure build test run bench clean format screenshot package
@@ -33,7 +35,7 @@ bench: build
 	for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 format:
-	find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
+	find . -path './build*' -prune -o -path './.git' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR)
