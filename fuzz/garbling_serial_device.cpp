@@ -15,7 +15,7 @@ bool GarblingSerialDevice::next_noise(uint8_t& byte) {
 std::size_t GarblingSerialDevice::read(uint8_t* data, std::size_t n) {
     uint8_t control = 0;
     if (n == 0 || !next_noise(control)) {
-        return inner_.read(data, n);
+        return inner().read(data, n);
     }
     ++garbled_reads_;
     std::size_t count = 0;
@@ -23,7 +23,7 @@ std::size_t GarblingSerialDevice::read(uint8_t* data, std::size_t n) {
     if ((control & kStrayByte) != 0 && next_noise(stray)) {
         data[count++] = stray;
     }
-    count += inner_.read(data + count, n - count);
+    count += inner().read(data + count, n - count);
     if ((control & kCutReply) != 0) {
         count = std::min<std::size_t>(count, (control & kCutMask) % (count + 1));
     }

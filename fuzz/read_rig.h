@@ -26,6 +26,7 @@
 #include "resources/ids.h"
 #include "resources/templates.h"
 #include "sim/simulator.h"
+#include "tests/support/chosen_port.h"
 
 namespace vl::fuzz {
 
@@ -52,9 +53,7 @@ class ReadRig {
     // intact line.
     ReadRig(sim::SimOptions options, std::vector<uint8_t> noise)
         : sim(quiet_options(std::move(options))), port(sim.serial(), std::move(noise)) {
-        state.port.serial_chosen = true;
-        state.port.label = "COM1";
-        state.port.device_name = "COM1";
+        test::choose_port(state);
         state.main_window = &form;
         fill_main_form_lists(form);
     }

@@ -14,6 +14,7 @@
 #include "core/program_state.h"
 #include "line/serial_port.h"
 #include "line/spi_transfer.h"
+#include "tests/support/still_clock.h"
 
 namespace {
 
@@ -47,12 +48,6 @@ class FreeDevice : public vl::SerialDevice {
     }
 };
 
-class StillClock : public vl::TickClock {
-  public:
-    uint32_t tick_ms() override { return 0; }
-    void pass_ms(uint32_t) override {}
-};
-
 class NoDesktop : public vl::Desktop {
   public:
     vl::MessageResult message_box(vl::DialogWindow*, const std::string&, const std::string&,
@@ -74,7 +69,7 @@ struct Bench {
     Bench() { state.port.is_open = true; }
 
     FreeDevice device;
-    StillClock clock;
+    vl::test::StillClock clock;
     NoDesktop desktop;
     vl::ProgramState state{device, clock, desktop};
 };

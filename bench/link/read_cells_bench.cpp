@@ -28,6 +28,7 @@
 #include "resources/ids.h"
 #include "sim/controller_presets.h"
 #include "sim/simulator.h"
+#include "tests/support/chosen_port.h"
 
 namespace {
 
@@ -46,9 +47,7 @@ constexpr int kBitsPerSpiByte = 8;
 struct Program {
     explicit Program(vl::sim::SimOptions options)
         : sim(std::move(options)), state(sim.serial(), clock, desktop) {
-        state.port.serial_chosen = true;
-        state.port.label = "COM1";
-        state.port.device_name = "COM1";
+        vl::test::choose_port(state);
     }
 
     vl::sim::Simulator sim;
@@ -63,9 +62,7 @@ std::vector<uint8_t> read_command_addresses() {
     vl::sim::Simulator sim({.controller = vl::sim::presets::full_featured()});
     vl::headless::ScriptedDesktop desktop;
     vl::ProgramState state(sim.serial(), sim.clock(), desktop);
-    state.port.serial_chosen = true;
-    state.port.label = "COM1";
-    state.port.device_name = "COM1";
+    vl::test::choose_port(state);
     vl::headless::HeadlessForm form(vl::ids::kMainDialog);
     vl::read_parameters(state, form);
     std::vector<uint8_t> addresses;

@@ -1,11 +1,10 @@
 #pragma once
-// A serial port that is never there and a clock that only moves when asked: enough for the
-// parts of the shell that never reach the adapter (the settings file, the Help menu).
+// A serial port that is never there: enough for the parts of the shell that never reach the
+// adapter (the settings file, the Help menu).
 
 #include <cstdint>
 
 #include "platform/serial_device.h"
-#include "platform/tick_clock.h"
 
 namespace vl::test {
 
@@ -23,15 +22,6 @@ class NoPort : public SerialDevice {
     bool get_modem_status(uint32_t&) override { return false; }
     std::size_t read(uint8_t*, std::size_t) override { return 0; }
     std::size_t write(const uint8_t*, std::size_t) override { return 0; }
-};
-
-class StillClock : public TickClock {
-  public:
-    uint32_t tick_ms() override { return now_; }
-    void pass_ms(uint32_t ms) override { now_ += ms; }
-
-  private:
-    uint32_t now_ = 0;
 };
 
 }  // namespace vl::test

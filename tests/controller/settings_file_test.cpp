@@ -16,6 +16,7 @@
 #include "headless/scripted_desktop.h"
 #include "tests/app/no_port.h"
 #include "tests/controller/settings_fixture.h"
+#include "tests/support/still_clock.h"
 
 namespace vl {
 namespace {

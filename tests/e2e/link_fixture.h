@@ -13,6 +13,7 @@
 #include "posix/monotonic_tick_clock.h"
 #include "posix/posix_serial_device.h"
 #include "tests/e2e/controller_rig.h"
+#include "tests/support/chosen_port.h"
 
 namespace vl::e2e {
 
@@ -23,9 +24,7 @@ class LinkOverPty : public testing::Test {
         ASSERT_TRUE(rig->start()) << rig->failure();
         device = std::make_unique<posix::PosixSerialDevice>(rig->start_directory());
         state = std::make_unique<ProgramState>(*device, clock, desktop);
-        state->port.serial_chosen = true;
-        state->port.label = "COM3";
-        state->port.device_name = "COM3";
+        test::choose_port(*state, "COM3");
     }
 
     std::string command_log() {

@@ -14,24 +14,25 @@
 #include "line/timing.h"
 #include "resources/ids.h"
 #include "tests/line/recording_device.h"
+#include "tests/support/chosen_port.h"
+#include "tests/support/event_lines.h"
+#include "tests/support/still_clock.h"
 
 namespace vl {
 namespace {
 
+using test::lines;
+
 class LineTest : public ::testing::Test {
   protected:
-    LineTest() {
-        state.port.serial_chosen = true;
-        state.port.label = "COM2";
-        state.port.device_name = "COM2";
-    }
+    LineTest() { test::choose_port(state, "COM2"); }
     void open_port() {
         ASSERT_EQ(open_adapter_port(state), 0);
         device.events.clear();
     }
 
     test::RecordingDevice device;
-    test::SteppedClock clock;
+    test::StillClock clock;
     headless::ScriptedDesktop desktop;
     ProgramState state{device, clock, desktop};
 };
@@ -39,7 +40,7 @@ class LineTest : public ::testing::Test {
 TEST_F(LineTest, OpenConfiguresAt1200BaudWithShortTimeouts) {
     EXPECT_EQ(open_adapter_port(state), 0);
     EXPECT_TRUE(state.port.is_open);
-    EXPECT_EQ(device.events_text(), "open COM2 settings 1200 timeouts 5");
+    EXPECT_EQ(device.events_text(), lines({"open COM2", "settings 1200", "timeouts 5"}));
     // Opening an open port changes nothing.
     device.events.clear();
     EXPECT_EQ(open_adapter_port(state), 0);
@@ -70,7 +71,7 @@ TEST_F(LineTest, APortWhoseDeviceVanishedIsOpenedAnew) {
     device.opened = false;  // unplugged under the open handle
     EXPECT_EQ(open_adapter_port(state), 0);
     EXPECT_TRUE(state.port.is_open);
-    EXPECT_EQ(device.events_text(), "close open COM2 settings 1200 timeouts 5");
+    EXPECT_EQ(device.events_text(), lines({"close", "open COM2", "settings 1200", "timeouts 5"}));
 
     // Still gone: the open fails as for any port that cannot be opened.
     device.opened = false;
@@ -79,7 +80,7 @@ TEST_F(LineTest, APortWhoseDeviceVanishedIsOpenedAnew) {
     EXPECT_EQ(open_adapter_port(state), 1);
     EXPECT_EQ(state.last_error_text, "COM-Init-Error!");
     EXPECT_FALSE(state.port.is_open);
-    EXPECT_EQ(device.events_text(), "close open COM2");
+    EXPECT_EQ(device.events_text(), lines({"close", "open COM2"}));
 }
 
 TEST_F(LineTest, OpenFailuresGiveTheirMessagesAndCloseAgain) {
@@ -117,7 +118,7 @@ TEST_F(LineTest, ReceiveReplyBlankFillsWhatDoesNotArrive) {
     state.port.receive_buffer.fill(0x77);
     device.replies.push_back({0xD2});  // one byte of the three asked for
     receive_reply(state, 3);
-    EXPECT_EQ(device.events_text(), "read 3");
+    EXPECT_EQ(device.events_text(), lines({"read 3"}));
     EXPECT_EQ(state.port.receive_buffer[0], 0xD2);
     for (int i = 1; i < 16; ++i) {
         EXPECT_EQ(state.port.receive_buffer[i], ' ') << i;
@@ -135,7 +136,7 @@ TEST_F(LineTest, ReceiveReplyBlankFillsWhatDoesNotArrive) {
 TEST_F(LineTest, FlushLeavesTheTotalTimeoutAt100ms) {
     open_port();
     flush_receive(state);
-    EXPECT_EQ(device.events_text(), "timeouts 5 read 20 timeouts 100");
+    EXPECT_EQ(device.events_text(), lines({"timeouts 5", "read 20", "timeouts 100"}));
 }
 
 TEST_F(LineTest, LineOperationsOnAClosedPortTouchNoLine) {
@@ -159,15 +160,15 @@ TEST_F(LineTest, BitTimingInDelayUnits) {
         const char* what;
         bool adapter;
         std::function<void(ProgramState&)> transfer;
-        const char* events_start;
+        std::string events_start;
         long status_reads;
     } cases[] = {
-        {"bit", false, [](ProgramState& s) { spi_transfer_bit(s, 1); }, "DTR1@0 RTS1@5 RTS0@16",
-         21},
+        {"bit", false, [](ProgramState& s) { spi_transfer_bit(s, 1); },
+         lines({"DTR1@0", "RTS1@5", "RTS0@16"}), 21},
         {"bit with adapter", true, [](ProgramState& s) { spi_transfer_bit(s, 0); },
-         "DTR0@0 RTS1@5 DTR1@10 RTS0@21", 26},
+         lines({"DTR0@0", "RTS1@5", "DTR1@10", "RTS0@21"}), 26},
         {"byte", false, [](ProgramState& s) { spi_transfer_byte(s, 0x80); },
-         "DTR1@10 RTS1@15 RTS0@26 DTR0@31", 10 + 8 * 21},
+         lines({"DTR1@10", "RTS1@15", "RTS0@26", "DTR0@31"}), 10 + 8 * 21},
     };
     open_port();
     device.stamp_status_reads = true;
@@ -177,9 +178,7 @@ TEST_F(LineTest, BitTimingInDelayUnits) {
         device.status_reads = 0;
         state.port.adapter_detected = c.adapter;
         c.transfer(state);
-        EXPECT_EQ(device.events_text().substr(0, std::string(c.events_start).size()),
-                  c.events_start)
-            << c.what;
+        EXPECT_EQ(device.events_text().substr(0, c.events_start.size()), c.events_start) << c.what;
         EXPECT_EQ(device.status_reads, c.status_reads) << c.what;
     }
     EXPECT_EQ(clock.reads, tick_reads) << "the delays of a transfer read no timer";
@@ -189,11 +188,11 @@ TEST_F(LineTest, BitOrderWithAndWithoutAdapter) {
     open_port();
     device.record_samples = false;
     spi_transfer_bit(state, 0);
-    EXPECT_EQ(device.events_text(), "DTR0 RTS1 RTS0");
+    EXPECT_EQ(device.events_text(), lines({"DTR0", "RTS1", "RTS0"}));
     device.events.clear();
     state.port.adapter_detected = true;
     spi_transfer_bit(state, 0);
-    EXPECT_EQ(device.events_text(), "DTR0 RTS1 DTR1 RTS0");
+    EXPECT_EQ(device.events_text(), lines({"DTR0", "RTS1", "DTR1", "RTS0"}));
 }
 
 TEST_F(LineTest, BitCostsFourDelayUnitsAndOneSample) {
@@ -287,8 +286,8 @@ TEST_F(LineTest, DetectionFailsWithDsrStuckEitherWay) {
     // DSR off fails at the first look with DTR still high; DSR on fails at the second.
     const struct {
         uint32_t stuck;
-        const char* lines;
-    } cases[] = {{0u, "DTR1"}, {kModemDsrOn, "DTR1 DTR0"}};
+        std::string dtr_events;
+    } cases[] = {{0u, lines({"DTR1"})}, {kModemDsrOn, lines({"DTR1", "DTR0"})}};
     for (const auto& c : cases) {
         device.on_status_read = [&] { device.modem_status = c.stuck; };
         state.port.adapter_detected = true;
@@ -296,9 +295,8 @@ TEST_F(LineTest, DetectionFailsWithDsrStuckEitherWay) {
         EXPECT_EQ(detect_adapter(state), 1);
         EXPECT_EQ(state.last_error_text, "No Adaptor found at COM2\n");
         EXPECT_FALSE(state.port.adapter_detected);
-        std::string lines = device.events_text();
-        lines = lines.substr(lines.find("DTR"));
-        EXPECT_EQ(lines, c.lines) << c.stuck;
+        const std::string events = device.events_text();
+        EXPECT_EQ(events.substr(events.find("DTR")), c.dtr_events) << c.stuck;
     }
 }
 
@@ -349,13 +347,13 @@ TEST_F(LineTest, ResetSequencesLevelsAndDurations) {
     device.stamp_ms = &clock.now;
     clock.now = 0;
     restart_controller(state);
-    EXPECT_EQ(device.events_text(), "BRK0@0 DTR1@0 RTS0@0 BRK1@100");
+    EXPECT_EQ(device.events_text(), lines({"BRK0@0", "DTR1@0", "RTS0@0", "BRK1@100"}));
     EXPECT_EQ(clock.now, 600u);
 
     device.events.clear();
     clock.now = 0;
     EXPECT_EQ(isp_reset_pulse_long(state), 0);
-    EXPECT_EQ(device.events_text(), "RTS0@0 DTR0@0 BRK0@0 BRK1@100 BRK0@300");
+    EXPECT_EQ(device.events_text(), lines({"RTS0@0", "DTR0@0", "BRK0@0", "BRK1@100", "BRK0@300"}));
     EXPECT_EQ(clock.now, 400u);
 
     // The short pulse calibrates first (here one sample a millisecond: 51 samples, factor 1),
@@ -365,7 +363,8 @@ TEST_F(LineTest, ResetSequencesLevelsAndDurations) {
     device.on_status_read = [&] { clock.now += 1; };
     EXPECT_EQ(isp_reset_pulse_short(state), 0);
     EXPECT_EQ(state.port.delay_factor, 1);
-    EXPECT_EQ(device.events_text(), "RTS0@51 DTR0@51 BRK0@51 BRK1@151 BRK0@152");
+    EXPECT_EQ(device.events_text(),
+              lines({"RTS0@51", "DTR0@51", "BRK0@51", "BRK1@151", "BRK0@152"}));
     EXPECT_EQ(clock.now, 252u);
 }
 

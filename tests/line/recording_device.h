@@ -1,6 +1,6 @@
 #pragma once
-// A serial device and clock for the line-layer tests: every call is recorded as a short token,
-// the modem status is scripted, and the clock moves only when a test says so.
+// A serial device for the line-layer tests: every call is recorded as a short token, and the
+// modem status is scripted.
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/serial_device.h"
-#include "platform/tick_clock.h"
 
 namespace vl::test {
 
@@ -75,10 +74,11 @@ class RecordingDevice : public SerialDevice {
         return opened ? n : 0;
     }
 
+    // The recorded calls, one a line.
     std::string events_text() const {
         std::string text;
         for (const auto& e : events) {
-            text += text.empty() ? e : " " + e;
+            text += e + "\n";
         }
         return text;
     }
@@ -117,19 +117,6 @@ class RecordingDevice : public SerialDevice {
         }
         events.push_back(std::move(event));
     }
-};
-
-// A tick counter that moves only by pass_ms and by the test itself.
-class SteppedClock : public TickClock {
-  public:
-    uint32_t tick_ms() override {
-        ++reads;
-        return now;
-    }
-    void pass_ms(uint32_t ms) override { now += ms; }
-
-    uint32_t now = 0;
-    long reads = 0;
 };
 
 }  // namespace vl::test

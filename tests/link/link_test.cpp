@@ -21,12 +21,18 @@
 #include "sim/controller_presets.h"
 #include "sim/simulator.h"
 #include "tests/line/recording_device.h"
+#include "tests/support/chosen_port.h"
+#include "tests/support/event_lines.h"
+#include "tests/support/forwarding_serial_device.h"
+#include "tests/support/still_clock.h"
 
 namespace vl {
 namespace {
 
 using sim::LineSource;
 using sim::Wiring;
+using test::lines;
+using test::one_event_a_line;
 
 sim::SimOptions options_for(sim::ControllerConfig controller, Wiring wiring) {
     sim::SimOptions options;
@@ -45,11 +51,7 @@ sim::SimOptions options_for(Wiring wiring) {
 
 class Link {
   public:
-    explicit Link(sim::SimOptions options) : sim(std::move(options)) {
-        state.port.serial_chosen = true;
-        state.port.label = "COM1";
-        state.port.device_name = "COM1";
-    }
+    explicit Link(sim::SimOptions options) : sim(std::move(options)) { test::choose_port(state); }
     std::string log() { return sim.controller().command_log_text(); }
     void clear_logs() {
         sim.controller().clear_command_log();
@@ -80,9 +82,10 @@ TEST(LinkSession, UartHandshakeGivesUartLinkAt19200Baud) {
     ASSERT_EQ(connect_controller(link.state), ConnectResult::Connected);
     EXPECT_EQ(link.state.link_mode, LinkMode::UartLink);
     EXPECT_TRUE(link.desktop.messages().empty());
-    EXPECT_EQ(link.trace({LineSource::Baud, LineSource::Timeouts, LineSource::Tx}),
-              "baud1200 timeouts5 baud19200 timeouts5 timeouts100 timeouts400 "
-              "TX:D0 TX:D0 TX:D0 TX:D2");
+    EXPECT_EQ(
+        one_event_a_line(link.trace({LineSource::Baud, LineSource::Timeouts, LineSource::Tx})),
+        one_event_a_line("baud1200 timeouts5 baud19200 timeouts5 timeouts100 timeouts400 "
+                         "TX:D0 TX:D0 TX:D0 TX:D2"));
     // The port stays at 19200 baud with the session's read time-out.
     EXPECT_EQ(read_param_byte(link.state, 12), 102);
 }
@@ -91,8 +94,8 @@ TEST(LinkSession, SecondHandshakeOnlyGivesUartLink) {
     Link link(options_for(sim::presets::answers_second_handshake(), Wiring::UartLink));
     ASSERT_EQ(connect_controller(link.state), ConnectResult::Connected);
     EXPECT_EQ(link.state.link_mode, LinkMode::UartLink);
-    EXPECT_EQ(link.trace({LineSource::Tx}),
-              "TX:D0 TX:D0 TX:D0 TX:D2 TX:D0 TX:D0 TX:D0 TX:D2 TX:D2");
+    EXPECT_EQ(one_event_a_line(link.trace({LineSource::Tx})),
+              one_event_a_line("TX:D0 TX:D0 TX:D0 TX:D2 TX:D0 TX:D0 TX:D0 TX:D2 TX:D2"));
 }
 
 TEST(LinkSession, SpiOnlyControllerIsReachedAfterDetectionAndRestart) {
@@ -188,30 +191,16 @@ TEST(LinkSession, RememberedLinkIsTriedOverSpiFirstWithoutReopening) {
 }
 
 // An adapter on which reopening the port leaves the controller running.
-class ResetHeldAcrossReopen : public SerialDevice {
+class ResetHeldAcrossReopen : public test::ForwardingSerialDevice {
   public:
-    explicit ResetHeldAcrossReopen(SerialDevice& inner) : inner_(inner) {}
+    using ForwardingSerialDevice::ForwardingSerialDevice;
     bool open(const std::string& name) override {
-        const bool opened = inner_.open(name);
+        const bool opened = inner().open(name);
         if (opened) {
-            inner_.set_break(true);
+            inner().set_break(true);
         }
         return opened;
     }
-    void close() override { inner_.close(); }
-    bool is_open() const override { return inner_.is_open(); }
-    bool get_line_settings(LineSettings& s) override { return inner_.get_line_settings(s); }
-    bool set_line_settings(const LineSettings& s) override { return inner_.set_line_settings(s); }
-    bool set_read_timeouts(const ReadTimeouts& t) override { return inner_.set_read_timeouts(t); }
-    bool set_dtr(bool level) override { return inner_.set_dtr(level); }
-    bool set_rts(bool level) override { return inner_.set_rts(level); }
-    bool set_break(bool on) override { return inner_.set_break(on); }
-    bool get_modem_status(uint32_t& status) override { return inner_.get_modem_status(status); }
-    std::size_t read(uint8_t* data, std::size_t n) override { return inner_.read(data, n); }
-    std::size_t write(const uint8_t* data, std::size_t n) override { return inner_.write(data, n); }
-
-  private:
-    SerialDevice& inner_;
 };
 
 TEST(LinkSession, PacedProbeAnsweringSkipsDetectionAndRestart) {
@@ -219,8 +208,7 @@ TEST(LinkSession, PacedProbeAnsweringSkipsDetectionAndRestart) {
     ResetHeldAcrossReopen port(sim.serial());
     headless::ScriptedDesktop desktop;
     ProgramState state(port, sim.clock(), desktop);
-    state.port.serial_chosen = true;
-    state.port.label = state.port.device_name = "COM1";
+    test::choose_port(state);
     sim.clock().pass_ms(1000);  // the controller has booted
 
     ASSERT_EQ(connect_controller(state), ConnectResult::Connected);
@@ -235,10 +223,7 @@ TEST(LinkSession, PacedProbeAnsweringSkipsDetectionAndRestart) {
 // The session over a scripted port: each read takes the next reply in the list.
 class ScriptedLink {
   public:
-    ScriptedLink() {
-        state.port.serial_chosen = true;
-        state.port.label = state.port.device_name = "COM1";
-    }
+    ScriptedLink() { test::choose_port(state); }
     // The bytes written, in hex.
     std::string sent() const {
         std::string text;
@@ -253,7 +238,7 @@ class ScriptedLink {
     }
 
     test::RecordingDevice device;
-    test::SteppedClock clock;
+    test::StillClock clock;
     headless::ScriptedDesktop desktop;
     ProgramState state{device, clock, desktop};
     headless::HeadlessForm window{ids::kMainDialog};
@@ -295,21 +280,21 @@ TEST(LinkSession, OnlyTheSecondByteOfTheConnectReplyIsTheAcknowledgement) {
 TEST(LinkSession, UartHandshakesStepByStepWithTheirPauses) {
     // Port calls stamped with the tick in ms; bytes written in decimal (208 = D0, 210 = D2).
     const std::string setup =
-        "open COM1@0 settings 1200@0 timeouts 5@0 settings 19200@0 timeouts 5@0 read 20@0 "
-        "timeouts 100@0 timeouts 400@0 ";
-    const std::string first =
-        "write 208@0 write 208@5 write 208@10 read 3@15 write 210@15 read 2@15 ";
+        lines({"open COM1@0", "settings 1200@0", "timeouts 5@0", "settings 19200@0", "timeouts 5@0",
+               "read 20@0", "timeouts 100@0", "timeouts 400@0"});
+    const std::string first = lines(
+        {"write 208@0", "write 208@5", "write 208@10", "read 3@15", "write 210@15", "read 2@15"});
     const struct {
         const char* what;
         std::vector<std::vector<uint8_t>> replies;
         std::string events;
     } cases[] = {
-        {"first handshake", {{}, {}, {0xD2, 0xD3}}, setup + first + "read 20@35"},
+        {"first handshake", {{}, {}, {0xD2, 0xD3}}, setup + first + lines({"read 20@35"})},
         {"second handshake",
          {{}, {}, {}, {}, {}, {0xD2, 0xD3}},
          setup + first +
-             "read 20@15 write 208@15 write 208@20 write 208@25 write 210@30 read 20@35 "
-             "write 210@35 read 2@115 read 20@135"},
+             lines({"read 20@15", "write 208@15", "write 208@20", "write 208@25", "write 210@30",
+                    "read 20@35", "write 210@35", "read 2@115", "read 20@135"})},
     };
     for (const auto& c : cases) {
         ScriptedLink link;
@@ -438,50 +423,52 @@ TEST(LinkCommands, UartFormsCallByCallWithTheReplyByteTheyUse) {
         std::function<int(ProgramState&)> command;
         std::vector<uint8_t> reply;
         int result;
-        const char* events;
+        std::string events;
     } cases[] = {
         {"read gives reply byte 2",
          [](ProgramState& s) { return read_param_byte(s, 12); },
          {0x55, 0x0C, 0x66},
          0x66,
-         "write 85 write 12 read 3"},
+         lines({"write 85", "write 12", "read 3"})},
         {"write read back",
          [](ProgramState& s) { return write_param_byte(s, 14, 33); },
          {0x56, 0x0E, 0x21, 0x21},
          0,
-         "timeouts 5 read 20 timeouts 100 write 86 write 14 write 33 read 4"},
+         lines({"timeouts 5", "read 20", "timeouts 100", "write 86", "write 14", "write 33",
+                "read 4"})},
         {"write another byte back",
          [](ProgramState& s) { return write_param_byte(s, 14, 33); },
          {0x56, 0x0E, 0x21, 0x22},
          1,
-         "timeouts 5 read 20 timeouts 100 write 86 write 14 write 33 read 4"},
+         lines({"timeouts 5", "read 20", "timeouts 100", "write 86", "write 14", "write 33",
+                "read 4"})},
         {"select low byte",
          [](ProgramState& s) { return (select_page(s, 0x105), 0); },
          {},
          0,
-         "write 87 write 5 read 2"},
+         lines({"write 87", "write 5", "read 2"})},
         {"load",
          [](ProgramState& s) { return (load_page_byte(s, 3, 0xA5), 0); },
          {},
          0,
-         "write 89 write 3 write 165 read 3"},
+         lines({"write 89", "write 3", "write 165", "read 3"})},
         {"program answers its page",
          [](ProgramState& s) { return program_page(s, 5); },
          {0x58, 0x55, 0x33, 0x05},
          0,
-         "write 88 write 85 write 51 read 4"},
+         lines({"write 88", "write 85", "write 51", "read 4"})},
         {"program answers another",
          [](ProgramState& s) { return program_page(s, 5); },
          {0x58, 0x55, 0x33, 0x06},
          1,
-         "write 88 write 85 write 51 read 4"},
+         lines({"write 88", "write 85", "write 51", "read 4"})},
     };
     for (const auto& c : cases) {
         ScriptedLink link;
         ASSERT_EQ(open_adapter_port(link.state), 0);
         link.state.link_mode = LinkMode::UartLink;
         link.device.events.clear();
-        const bool flushes = std::string(c.events).rfind("timeouts", 0) == 0;
+        const bool flushes = c.events.rfind("timeouts", 0) == 0;
         if (flushes) {
             link.device.replies.push_back({});  // nothing waits for the write's flush
         }

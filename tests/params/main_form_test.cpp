@@ -13,6 +13,7 @@
 #include "headless/scripted_desktop.h"
 #include "resources/ids.h"
 #include "resources/templates.h"
+#include "tests/support/still_clock.h"
 
 namespace vl {
 namespace {
@@ -33,12 +34,6 @@ class UntouchedPort : public SerialDevice {
     bool get_modem_status(uint32_t&) override { return ++uses, false; }
     std::size_t read(uint8_t*, std::size_t) override { return ++uses, 0; }
     std::size_t write(const uint8_t*, std::size_t) override { return ++uses, 0; }
-};
-
-class StillClock : public TickClock {
-  public:
-    uint32_t tick_ms() override { return 0; }
-    void pass_ms(uint32_t) override {}
 };
 
 class MainFormHandler : public DialogHandler {
@@ -76,7 +71,7 @@ class MainFormTest : public ::testing::Test {
     }
 
     UntouchedPort port;
-    StillClock clock;
+    test::StillClock clock;
     headless::ScriptedDesktop desktop;
     ProgramState state{port, clock, desktop};
     MainFormHandler handler{state};

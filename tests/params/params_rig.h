@@ -22,6 +22,7 @@
 #include "resources/ids.h"
 #include "sim/controller_presets.h"
 #include "sim/simulator.h"
+#include "tests/support/chosen_port.h"
 
 namespace vl::test {
 
@@ -104,9 +105,7 @@ class ParamsRig {
   public:
     ParamsRig(sim::ControllerConfig controller, sim::Wiring wiring)
         : sim(sim_options(std::move(controller), wiring)) {
-        state.port.serial_chosen = true;
-        state.port.label = "COM1";
-        state.port.device_name = "COM1";
+        test::choose_port(state);
         state.main_window = &form;
         form.init();
     }

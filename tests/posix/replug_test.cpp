@@ -11,6 +11,7 @@
 #include "posix/monotonic_tick_clock.h"
 #include "posix/posix_serial_device.h"
 #include "tests/posix/pty_port.h"
+#include "tests/support/chosen_port.h"
 
 namespace vl::posix {
 namespace {
@@ -18,8 +19,7 @@ namespace {
 // The program's adapter port on COM3 through the real backend and clock.
 struct ProgramOnCom3 {
     explicit ProgramOnCom3(const std::string& start_directory) : device(start_directory) {
-        state.port.serial_chosen = true;
-        state.port.label = state.port.device_name = "COM3";
+        test::choose_port(state, "COM3");
     }
 
     PosixSerialDevice device;

@@ -13,9 +13,12 @@
 #include "link/link_commands.h"
 #include "link/link_session.h"
 #include "tests/sim/sim_fixture.h"
+#include "tests/support/event_lines.h"
 
 namespace vl::sim::test {
 namespace {
+
+using vl::test::one_event_a_line;
 
 TEST(SimPort, OpensTheEightPortNamesOnceEach) {
     Simulator sim;
@@ -48,10 +51,11 @@ TEST(SimPort, OpenRaisesDtrAndRtsAndCloseDropsTheBreak) {
     restart_controller(program.state);
     program.state.serial.set_line_settings(uart_link_settings());
     close_adapter_port(program.state);
-    EXPECT_EQ(
-        program.sim.trace_text({.sources = {LineSource::Open, LineSource::Close, LineSource::Dtr,
-                                            LineSource::Rts, LineSource::Break, LineSource::Baud}}),
-        "open DTR1 RTS1 baud1200 BRK0 DTR1 RTS0 BRK1 baud19200 DTR0 RTS0 BRK0 close");
+    EXPECT_EQ(one_event_a_line(program.sim.trace_text(
+                  {.sources = {LineSource::Open, LineSource::Close, LineSource::Dtr,
+                               LineSource::Rts, LineSource::Break, LineSource::Baud}})),
+              one_event_a_line(
+                  "open DTR1 RTS1 baud1200 BRK0 DTR1 RTS0 BRK1 baud19200 DTR0 RTS0 BRK0 close"));
     EXPECT_FALSE(program.sim.controller().running());
 }
 
@@ -236,14 +240,22 @@ TEST(SimTime, VirtualRunRepeatsToTheNanosecond) {
         };
         const auto first = run();
         const auto second = run();
-        auto command_times = [](SimProgram& program) {
-            std::vector<uint64_t> times;
-            for (const auto& record : program.sim.controller().command_log()) {
-                times.push_back(record.time_ns);
+        // Both one entry a line, each with its nanosecond.
+        auto timed_trace = [](SimProgram& program) {
+            std::string text;
+            for (const LineEvent& event : program.sim.trace()) {
+                text += std::to_string(event.time_ns) + " " + format_event(event, {}) + "\n";
             }
-            return times;
+            return text;
         };
-        EXPECT_EQ(first->sim.trace(), second->sim.trace());
+        auto command_times = [](SimProgram& program) {
+            std::string text;
+            for (const auto& record : program.sim.controller().command_log()) {
+                text += std::to_string(record.time_ns) + "\n";
+            }
+            return text;
+        };
+        EXPECT_EQ(timed_trace(*first), timed_trace(*second));
         EXPECT_EQ(first->sim.now_ns(), second->sim.now_ns());
         EXPECT_EQ(command_times(*first), command_times(*second));
         EXPECT_EQ(first->sim.controller().command_log_text(),

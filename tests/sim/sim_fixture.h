@@ -7,6 +7,7 @@
 #include "core/program_state.h"
 #include "platform/desktop.h"
 #include "sim/simulator.h"
+#include "tests/support/chosen_port.h"
 
 namespace vl::sim::test {
 
@@ -33,9 +34,7 @@ class CountingDesktop : public vl::Desktop {
 struct SimProgram {
     explicit SimProgram(SimOptions options = {})
         : sim(std::move(options)), state(sim.serial(), sim.clock(), desktop) {
-        state.port.serial_chosen = true;
-        state.port.label = "COM1";
-        state.port.device_name = "COM1";
+        vl::test::choose_port(state);
     }
 
     Simulator sim;

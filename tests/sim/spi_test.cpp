@@ -13,9 +13,12 @@
 #include "link/link_session.h"
 #include "sim/controller_presets.h"
 #include "tests/sim/sim_fixture.h"
+#include "tests/support/event_lines.h"
 
 namespace vl::sim::test {
 namespace {
+
+using vl::test::one_event_a_line;
 
 constexpr uint32_t kPastBootMs = 130;
 
@@ -69,9 +72,10 @@ TEST(SimSpiShift, AnswerComesMsbFirstDuringTheFollowingByte) {
     EXPECT_EQ(clock_byte_by_hand(hand.port, 0xFE), 0xFC);
     // 0xFC = 11111100. Its first bit is on the line once the firmware has loaded it; each
     // further bit goes out at a falling edge, so 0 follows the sixth.
-    EXPECT_EQ(hand.sim.trace_text({.sources = {LineSource::Rts, LineSource::Cts}}),
-              "RTS1 RTS0 RTS1 RTS0 RTS1 RTS0 RTS1 RTS0 RTS1 RTS0 RTS1 RTS0 CTS0 RTS1 RTS0 "
-              "RTS1 RTS0");
+    EXPECT_EQ(
+        one_event_a_line(hand.sim.trace_text({.sources = {LineSource::Rts, LineSource::Cts}})),
+        one_event_a_line("RTS1 RTS0 RTS1 RTS0 RTS1 RTS0 RTS1 RTS0 RTS1 RTS0 RTS1 RTS0 CTS0 "
+                         "RTS1 RTS0 RTS1 RTS0"));
 }
 
 TEST(SimSpiShift, BitIsValidFromTheFallingEdgeBeforeItsSampleToTheOneAfter) {
