@@ -34,6 +34,7 @@
 #include "sim/controller_presets.h"
 #include "sim/flash_image.h"
 #include "sim/simulator.h"
+#include "tests/support/chosen_port.h"
 #include "update/update_messages.h"
 #include "update/update_procedure.h"
 #include "vlupd/update_writer.h"
@@ -160,9 +161,7 @@ void run_updates(benchmark::State& bench, vl::sim::ControllerConfig controller,
         vl::posix::MonotonicTickClock clock;
         vl::headless::ScriptedDesktop desktop;
         vl::ProgramState state(sim.serial(), clock, desktop);
-        state.port.serial_chosen = true;
-        state.port.label = "COM1";
-        state.port.device_name = "COM1";
+        vl::test::choose_port(state);
         state.start_directory = directory.path();
         TimedForm form;
         state.main_window = &form;

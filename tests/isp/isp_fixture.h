@@ -11,6 +11,7 @@
 #include "resources/ids.h"
 #include "sim/simulator.h"
 #include "tests/isp/programming_lines.h"
+#include "tests/support/chosen_port.h"
 
 namespace vl::test {
 
@@ -23,9 +24,7 @@ inline sim::SimOptions with_chip(const sim::ProgrammingChip& chip) {
 class IspProgram {
   public:
     explicit IspProgram(sim::SimOptions options = {}) : sim(std::move(options)) {
-        state.port.serial_chosen = true;
-        state.port.label = "COM1";
-        state.port.device_name = "COM1";
+        test::choose_port(state);
         state.main_window = &window;
         state.current_window = &window;
     }

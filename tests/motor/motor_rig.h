@@ -13,6 +13,7 @@
 #include "headless/scripted_desktop.h"
 #include "sim/controller_presets.h"
 #include "sim/simulator.h"
+#include "tests/support/chosen_port.h"
 
 namespace vl::test {
 
@@ -67,9 +68,7 @@ inline constexpr uint64_t kNsPerSecond = 1'000'000'000;
 struct MotorRig {
     explicit MotorRig(sim::ControllerConfig controller, bool counts_line_changes = true)
         : sim(options(std::move(controller), counts_line_changes)) {
-        state.port.serial_chosen = true;
-        state.port.label = "COM1";
-        state.port.device_name = "COM1";
+        test::choose_port(state);
     }
 
     static sim::SimOptions options(sim::ControllerConfig controller, bool counts_line_changes) {

@@ -19,6 +19,7 @@
 #include "sim/simulator.h"
 #include "tests/controller/settings_fixture.h"
 #include "tests/params/params_rig.h"
+#include "tests/support/chosen_port.h"
 #include "tests/update/update_dir.h"
 #include "vlupd/update_writer.h"
 
@@ -82,9 +83,7 @@ class UpdateRig {
         : sim(with(std::move(controller), wiring, std::move(options))) {
         start.write_file("vlsetup.cfg", settings_bytes("COM1", " 2", "1.00"));
         state.start_directory = start.path().string();
-        state.port.serial_chosen = true;
-        state.port.label = "COM1";
-        state.port.device_name = "COM1";
+        test::choose_port(state);
         state.main_window = &form;
         form.init();
     }
