@@ -106,6 +106,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
 set(VL_CHANGELOG_GZ ${VL_PACKAGING_OUT}/changelog.gz)
 add_custom_command(
   OUTPUT ${VL_CHANGELOG_GZ}
+  # A build without the windows makes no other packaging file, so the folder may not exist yet
+  # (a copy into a missing folder would write a file of the folder's name).
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VL_PACKAGING_OUT}
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/changelog ${VL_PACKAGING_OUT}
   COMMAND ${VL_GZIP} -9nf ${VL_PACKAGING_OUT}/changelog
   DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
