@@ -14,7 +14,7 @@ bool adapter_present(ProgramState& state, DialogWindow& main_window) {
     if (detect_adapter(state) == 0) {
         return true;
     }
-    show_box(state, &main_window, state.last_error_text, kCaptionError);
+    show_last_error_box(state, &main_window, kCaptionError);
     finish_status(state, kBlank);
     return false;
 }
@@ -61,7 +61,7 @@ void report_connect_failure(ProgramState& state, DialogWindow& main_window, Conn
             show_last_error(state, main_window);
             break;
         case ConnectResult::AdapterMissing:
-            show_box(state, nullptr, state.last_error_text, kCaptionError);
+            show_last_error_box(state, nullptr, kCaptionError);
             break;
         case ConnectResult::WrongDevice:
             show_box(state, nullptr, kWrongDevice, kCaptionErrorLoud);
@@ -108,7 +108,7 @@ void show_last_error(ProgramState& state, DialogWindow& main_window) {
     main_window.repaint();
     main_window.set_item_text(ids::kStatusField, kBlank);
     show_status_line(state, kBlank);
-    show_box(state, &main_window, state.last_error_text, kCaptionError);
+    show_last_error_box(state, &main_window, kCaptionError);
     main_window.set_enabled(ids::kStatusField, false);
     main_window.repaint();
 }

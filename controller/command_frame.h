@@ -61,9 +61,9 @@ void show_status_busy(ProgramState& state, std::string_view text);
 // Shows text in the StatusField, disables it and repaints: the end of every command.
 void finish_status(ProgramState& state, std::string_view text);
 
-// The one way a failed command of the main window tells the user: last_error_text in a box
-// captioned "Error" owned by main_window, its StatusField enabled and blanked before and
-// disabled after.
+// The one way a failed command of the main window tells the user: last_error_text (with its
+// detail, when it has one) in a box captioned "Error" owned by main_window, its StatusField enabled
+// and blanked before and disabled after.
 void show_last_error(ProgramState& state, DialogWindow& main_window);
 
 }  // namespace vl

@@ -18,4 +18,28 @@ inline void show_box(ProgramState& state, DialogWindow* owner, std::string_view 
     state.desktop.message_box(owner, std::string(text), std::string(caption), MessageButtons::Ok);
 }
 
+// An OK box with a detail part under its text; without a detail, the plain box.
+inline void show_box(ProgramState& state, DialogWindow* owner, std::string_view text,
+                     std::string_view caption, std::string_view detail) {
+    if (detail.empty()) {
+        show_box(state, owner, text, caption);
+        return;
+    }
+    state.desktop.detailed_message_box(owner, std::string(text), std::string(caption),
+                                       std::string(detail));
+}
+
+// The detail that explains last_error_text, "" when it has none.
+inline std::string_view last_error_detail(const ProgramState& state) {
+    const ErrorDetail& detail = state.last_error_detail;
+    return detail.explains == state.last_error_text ? std::string_view(detail.text)
+                                                    : std::string_view{};
+}
+
+// last_error_text in an OK box, with its detail when it has one.
+inline void show_last_error_box(ProgramState& state, DialogWindow* owner,
+                                std::string_view caption) {
+    show_box(state, owner, state.last_error_text, caption, last_error_detail(state));
+}
+
 }  // namespace vl

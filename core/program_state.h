@@ -9,6 +9,7 @@
 
 #include "platform/desktop.h"
 #include "platform/dialog_window.h"
+#include "platform/port_inventory.h"
 #include "platform/serial_device.h"
 #include "platform/tick_clock.h"
 
@@ -27,6 +28,14 @@ struct AdapterPort {
 };
 
 enum class LinkMode { NoLink, UartLink, SpiLink };
+
+// The detail part of the box that shows last_error_text: why a port could not be opened and
+// what to do. It belongs to the one text it was written for (`explains`); a later failure with
+// another text has none.
+struct ErrorDetail {
+    std::string explains;
+    std::string text;
+};
 
 // Start value of the version word: no values read yet. Values count as read up to 40000.
 inline constexpr int kVersionNotRead = 50000;
@@ -84,6 +93,7 @@ struct ProgramState {
     bool reply_missing = false;
     uint32_t received_value = 0;
     std::string last_error_text;
+    ErrorDetail last_error_detail;
 
     ControllerIdentity identity;
     GovernorSetting governor;
@@ -106,6 +116,9 @@ struct ProgramState {
     // The main window while it is open, and the window that receives StatusField output.
     DialogWindow* main_window = nullptr;
     DialogWindow* current_window = nullptr;
+    // What the system knows about its serial devices, given by the front end: the detail of a
+    // port that cannot be opened and the port assignment dialog ask it. nullptr: nothing known.
+    PortInventory* port_inventory = nullptr;
 };
 
 }  // namespace vl

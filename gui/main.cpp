@@ -15,6 +15,7 @@
 #include "gui/qt_start.h"
 #include "gui/qt_translation.h"
 #include "posix/monotonic_tick_clock.h"
+#include "posix/port_inventory.h"
 #include "posix/posix_serial_device.h"
 #include "sim/simulator.h"
 
@@ -28,6 +29,10 @@ int run_simulated(vl::Desktop& desktop, const std::string& start_directory) {
     options.record_trace = false;  // a long interactive run would only pile up line events
     vl::sim::Simulator simulator(options);
     vl::ProgramState state(simulator.serial(), simulator.clock(), desktop, start_directory);
+    // The simulator stands behind every COM name, but the ports file and the adapters are real:
+    // the port assignment works on them as without --simulate.
+    vl::posix::PosixPortInventory inventory(start_directory);
+    state.port_inventory = &inventory;
     return vl::start_program(state);
 }
 
@@ -36,6 +41,8 @@ int run_on_serial_ports(vl::Desktop& desktop, const std::string& start_directory
     vl::posix::PosixSerialDevice serial(start_directory);
     vl::posix::MonotonicTickClock clock;
     vl::ProgramState state(serial, clock, desktop, start_directory);
+    vl::posix::PosixPortInventory inventory(start_directory);
+    state.port_inventory = &inventory;
     return vl::start_program(state);
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -52,15 +53,33 @@ QWidget* owner_widget(DialogWindow* owner) {
     return dynamic_cast<QtDialogWindow*>(owner);
 }
 
-MessageResult QtDesktop::message_box(DialogWindow* owner, const std::string& text,
-                                     const std::string& caption, MessageButtons buttons) {
-    QMessageBox box(owner_widget(owner));
+// The box for text, without buttons yet; a detail goes under the text, as plain text too.
+void set_up_box(QMessageBox& box, const std::string& text, const std::string& caption,
+                const std::string& detail) {
     box.setWindowTitle(to_qt(caption));
     box.setTextFormat(Qt::PlainText);
     box.setText(to_qt(text));
     box.setIcon(QMessageBox::NoIcon);
     box.setAccessibleName(to_qt(caption));
-    box.setAccessibleDescription(to_qt(text));
+    if (detail.empty()) {
+        box.setAccessibleDescription(to_qt(text));
+        return;
+    }
+    box.setInformativeText(to_qt(detail));
+    box.setAccessibleDescription(to_qt(text + "\n" + detail));
+    // The informative text is rich text when it looks like it; a device name never is. The
+    // detail comes in lines of its own, which a wrap would break up again.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(false);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+}
+
+MessageResult QtDesktop::message_box(DialogWindow* owner, const std::string& text,
+                                     const std::string& caption, MessageButtons buttons) {
+    QMessageBox box(owner_widget(owner));
+    set_up_box(box, text, caption, {});
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     QPushButton* cancel = nullptr;
     if (buttons == MessageButtons::OkCancel) {
@@ -71,6 +90,16 @@ MessageResult QtDesktop::message_box(DialogWindow* owner, const std::string& tex
     box.exec();
     return cancel != nullptr && box.clickedButton() == cancel ? MessageResult::Cancel
                                                               : MessageResult::Ok;
+}
+
+void QtDesktop::detailed_message_box(DialogWindow* owner, const std::string& text,
+                                     const std::string& caption, const std::string& detail) {
+    QMessageBox box(owner_widget(owner));
+    set_up_box(box, text, caption, detail);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
 }
 
 void QtDesktop::beep() {

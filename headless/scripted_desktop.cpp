@@ -14,14 +14,23 @@ void ScriptedDesktop::queue_dialog_script(int dialog_id, DialogScript script) {
 
 MessageResult ScriptedDesktop::message_box(DialogWindow* owner, const std::string& text,
                                            const std::string& caption, MessageButtons buttons) {
-    messages_.push_back(
-        RecordedMessage{.owner = owner, .text = text, .caption = caption, .buttons = buttons});
+    messages_.push_back(RecordedMessage{
+        .owner = owner, .text = text, .caption = caption, .buttons = buttons, .detail = {}});
     if (buttons == MessageButtons::Ok || answers_.empty()) {
         return MessageResult::Ok;
     }
     MessageResult answer = answers_.front();
     answers_.pop_front();
     return answer;
+}
+
+void ScriptedDesktop::detailed_message_box(DialogWindow* owner, const std::string& text,
+                                           const std::string& caption, const std::string& detail) {
+    messages_.push_back(RecordedMessage{.owner = owner,
+                                        .text = text,
+                                        .caption = caption,
+                                        .buttons = MessageButtons::Ok,
+                                        .detail = detail});
 }
 
 int ScriptedDesktop::run_dialog(int dialog_id, DialogWindow* /*owner*/, DialogHandler& handler) {

@@ -20,6 +20,7 @@ struct RecordedMessage {
     std::string text;
     std::string caption;
     MessageButtons buttons = MessageButtons::Ok;
+    std::string detail;  // the detail part under the text; "" for a plain box
 };
 
 class ScriptedDesktop : public Desktop {
@@ -47,6 +48,8 @@ class ScriptedDesktop : public Desktop {
     // Desktop
     MessageResult message_box(DialogWindow* owner, const std::string& text,
                               const std::string& caption, MessageButtons buttons) override;
+    void detailed_message_box(DialogWindow* owner, const std::string& text,
+                              const std::string& caption, const std::string& detail) override;
     void beep() override { ++beeps_; }
     // Builds the form, runs on_init, then the queued script; a dialog the script leaves open is
     // closed as the Escape key would (command 2; if the handler ignores it, result 2). -1 for a

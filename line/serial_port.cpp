@@ -3,24 +3,28 @@
 #include <algorithm>
 #include <string>
 
+#include "line/port_help.h"
 #include "line/status_field.h"
 
 namespace vl {
 namespace {
 
-int fail(ProgramState& state, std::string_view message) {
-    state.last_error_text = message;
-    return 1;
-}
-
 int fail_and_close(ProgramState& state, std::string_view message) {
+    const int result = fail_on_port(state, message);
     state.serial.close();
-    return fail(state, message);
+    return result;
 }
 
 }  // namespace
 
+int fail_on_port(ProgramState& state, std::string_view message) {
+    state.last_error_text = message;
+    state.last_error_detail = ErrorDetail{state.last_error_text, port_failure_detail(state)};
+    return 1;
+}
+
 int open_adapter_port(ProgramState& state) {
+    state.last_error_detail = ErrorDetail{};
     if (state.port.is_open) {
         if (state.serial.is_open()) {
             return 0;
@@ -31,7 +35,7 @@ int open_adapter_port(ProgramState& state) {
         close_adapter_port(state);
     }
     if (state.port.device_name.empty() || !state.serial.open(state.port.device_name)) {
-        return fail(state, kComInitError);
+        return fail_on_port(state, kComInitError);
     }
     LineSettings settings;
     if (!state.serial.get_line_settings(settings)) {

@@ -30,9 +30,13 @@ inline constexpr std::size_t kStatusLinePadding = 80;
 inline constexpr ReadTimeouts kShortReadTimeouts{3, 0, 5};
 inline constexpr ReadTimeouts kFlushedReadTimeouts{3, 0, 100};
 
-// 0 = open and configured (or already open); 1 = failure with the reason in last_error_text.
-// A port whose device has gone away under the open handle is closed and opened anew.
+// 0 = open and configured (or already open); 1 = failure with the reason in last_error_text,
+// and why the port failed and what to do in last_error_detail. A port whose device has gone
+// away under the open handle is closed and opened anew.
 [[nodiscard]] int open_adapter_port(ProgramState& state);
+// A failing call on the port: message becomes last_error_text, with the detail the serial
+// device's last failure calls for. Returns 1.
+int fail_on_port(ProgramState& state, std::string_view message);
 void close_adapter_port(ProgramState& state);
 
 // Discards pending input and leaves the read total time-out at 100 ms.

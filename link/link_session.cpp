@@ -42,8 +42,7 @@ int open_uart_link(ProgramState& state) {
     static_cast<void>(state.serial.set_line_settings(uart_link_settings()));
     flush_receive(state);
     if (!state.serial.set_read_timeouts(kSessionReadTimeouts)) {
-        state.last_error_text = kCannotWriteTimeouts;
-        return 1;
+        return fail_on_port(state, kCannotWriteTimeouts);
     }
     return 0;
 }

@@ -26,6 +26,13 @@ class Desktop {
     // A modal message box; owner nullptr means a box of its own, owned by no window.
     virtual MessageResult message_box(DialogWindow* owner, const std::string& text,
                                       const std::string& caption, MessageButtons buttons) = 0;
+    // An OK box as message_box shows it, with a detail part under the text: why it failed and
+    // what to do. A desktop without a place for it shows the text alone.
+    virtual void detailed_message_box(DialogWindow* owner, const std::string& text,
+                                      const std::string& caption, const std::string& detail) {
+        static_cast<void>(detail);
+        message_box(owner, text, caption, MessageButtons::Ok);
+    }
     // The default ("OK") system beep.
     virtual void beep() = 0;
     // Builds dialog template dialog_id, runs it modally over owner (nullptr: no owner) with

@@ -105,6 +105,34 @@ TEST(QtDesktop, MessageBoxShowsTheExactCaptionTextAndButtons) {
     EXPECT_EQ(asked.parent, &owner);
 }
 
+TEST(QtDesktop, ADetailStandsUnderTheTextAsPlainTextAndIsRead) {
+    QtDesktop desktop;
+    QtDialogWindow owner(ids::kMainDialog, nullptr);
+    const std::string detail =
+        "<b>/dev/ttyUSB0</b> gibt es nicht.\nAbhilfe: den Adapter einstecken.";
+    SeenBox seen;
+    QString informative;
+    Qt::TextFormat format = Qt::RichText;
+    when_modal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        informative = box->informativeText();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->isVisible());
+        format = label->textFormat();
+    });
+    read_box_and_press(seen, "OK");
+    desktop.detailed_message_box(&owner, "COM-Init-Error!", "Error", detail);
+    EXPECT_EQ(seen.title, "Error");
+    EXPECT_EQ(seen.text, "COM-Init-Error!");
+    EXPECT_EQ(seen.buttons, QStringList{"OK"});
+    EXPECT_EQ(seen.parent, &owner);
+    EXPECT_EQ(informative, QString::fromStdString(detail));
+    EXPECT_EQ(format, Qt::PlainText) << "a device name is never markup";
+    EXPECT_TRUE(seen.accessible_names.contains(QString::fromStdString(detail)));
+}
+
 TEST(QtDesktop, RunDialogReturnsWhatTheHandlerEndsItWith) {
     QtDesktop desktop;
     RecordingHandler handler;
