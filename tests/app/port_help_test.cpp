@@ -21,6 +21,7 @@
 #include "resources/ids.h"
 #include "tests/app/no_port.h"
 #include "tests/posix/device_fixtures.h"
+#include "tests/support/still_clock.h"
 
 namespace vl {
 namespace {
