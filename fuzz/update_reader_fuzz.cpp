@@ -3,21 +3,25 @@
 // chosen, each record line judged by the record rules and its values read.
 //
 // Input: byte 0 picks the reader (bit 0: scrambled, else plain; bit 1: the form that
-// detect_update_form tells instead), the rest is the file.
+// detect_update_form tells instead; bit 2: the scrambled body is given as text, eight
+// characters a record, positions 0 to 3 and 5 to 8, and scrambled here with the file's start
+// key), the rest is the file.
 //
 // Promises checked: the form is plain exactly when the file has eight bytes and byte 4 is ":";
 // the checksum's start key comes from the word at offset 88, and a file too short for it is
 // never taken; the reader ends, keeps at most its buffer, and delivers lines as the form
 // defines them (plain: no line end, no 0xFF, not starting with NUL; scrambled: at most ten
 // characters, ":" at 4 unless a line feed ended it, one line feed, last; at most one record a
-// pair); a pass counts as scan_update_records counts; a record that keeps the rules gives the
-// address and byte its hexadecimal digits spell.
+// pair; a body given as text reads back as that text); a pass counts as scan_update_records
+// counts; a record that keeps the rules gives the address and byte its hexadecimal digits
+// spell.
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_check.h"
 #include "update/scrambling.h"
@@ -28,6 +32,7 @@ namespace {
 
 constexpr uint8_t kScrambledBit = 0x01;
 constexpr uint8_t kDetectedFormBit = 0x02;
+constexpr uint8_t kTextBodyBit = 0x04;
 constexpr std::size_t kScrambledLineLength = 10;
 
 // The file as an open input in memory (fmemopen needs a writable buffer, and one byte at
@@ -100,6 +105,46 @@ void check_scrambled_line(const std::string& line) {
             shown(line));
 }
 
+void put_word(std::string& bytes, std::size_t offset, uint32_t word) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[offset + i] = static_cast<char>(word >> (8 * i));
+    }
+}
+
+// Scrambles the text pairs of the body in place with the running key from start_key; returns
+// the record lines they read back as (up to the first line feed, or the pair whose word B
+// comes out all ones, which ends the data).
+std::vector<std::string> scramble_text_body(std::string& bytes, uint32_t start_key) {
+    std::vector<std::string> lines;
+    uint32_t key = start_key;
+    for (std::size_t at = kScrambledHeaderSize; at + kScrambledPairSize <= bytes.size();
+         at += kScrambledPairSize) {
+        std::string line = bytes.substr(at, 4) + ":" + bytes.substr(at + 4, 4) + "\n";
+        const uint32_t word_b = word_at(bytes, at + 4) ^ (key + kScrambleStep);
+        put_word(bytes, at, word_at(bytes, at) ^ key);
+        put_word(bytes, at + 4, word_b);
+        key += 2 * kScrambleStep;
+        if (word_b == kEndOfFileWord) {
+            break;
+        }
+        lines.push_back(line.substr(0, line.find('\n') + 1));
+    }
+    return lines;
+}
+
+void check_text_body(std::string& bytes, uint32_t start_key) {
+    const std::vector<std::string> expected = scramble_text_body(bytes, start_key);
+    UpdateReader reader;
+    attach_update_reader(reader, input_of(bytes), UpdateFileForm::ScrambledForm, start_key);
+    std::size_t record = 0;
+    while (read_update_record(reader) == 0) {
+        require(record < expected.size() && reader.record_line == expected[record],
+                "a scrambled record reads back as its text", shown(reader.record_line));
+        ++record;
+    }
+    require(record == expected.size(), "every scrambled pair before the end is read");
+}
+
 void check_detection(std::string& bytes) {
     const UpdateInput input = input_of(bytes);
     require(input != nullptr, "fmemopen works");
@@ -167,6 +212,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const uint32_t start_key = check_checksum(bytes);
     UpdateFileForm form =
         switches & kScrambledBit ? UpdateFileForm::ScrambledForm : UpdateFileForm::PlainForm;
+    if (switches & kTextBodyBit) {
+        check_text_body(bytes, start_key);
+    }
     if (switches & kDetectedFormBit) {
         const UpdateInput input = input_of(bytes);
         form = detect_update_form(input.get());

@@ -223,8 +223,11 @@ std::string write_file_whole(const std::string& directory, const std::string& na
         }
         done += static_cast<std::size_t>(wrote);
     }
-    // An update file is read by others, as any file the user makes.
-    const bool kept = ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    // The temporary file is private; the update file gets the rights any new file of the user
+    // gets (0666 less the umask, which can only be read by setting it).
+    const mode_t umask_bits = ::umask(0);
+    ::umask(umask_bits);
+    const bool kept = ::fchmod(fd, 0666 & ~umask_bits) == 0 && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !kept || std::rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
         ::unlink(temporary.c_str());
