@@ -66,6 +66,9 @@ uint32_t next_tick_edge(ProgramState& state) {
 std::vector<uint32_t> count_windows(sim::MotorConfig motor, bool counts_line_changes, int windows) {
     MotorRig rig(motor_controller(std::move(motor)), counts_line_changes);
     rig.sim.options().record_trace = false;
+    // A sample every 20 us still sees the shortest high phase here (100 us) several times,
+    // and keeps the many seconds of sampling quick to simulate.
+    rig.sim.options().costs.modem_status_ns = 20'000;
     release(rig.state);
     PulseCounter counter(rig.state);
     EXPECT_EQ(counter.uses_line_counter(), counts_line_changes);

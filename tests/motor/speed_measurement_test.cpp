@@ -19,9 +19,11 @@ namespace {
 using Strings = std::vector<std::string>;
 
 struct MeasurementRun {
-    explicit MeasurementRun(sim::MotorConfig motor, bool counts_line_changes = true)
+    explicit MeasurementRun(sim::MotorConfig motor, bool counts_line_changes = true,
+                            uint64_t sample_ns = sim::SimCosts{}.modem_status_ns)
         : rig(motor_controller(std::move(motor)), counts_line_changes),
           dialog(ids::kSpeedDialog, rig.sim) {
+        rig.sim.options().costs.modem_status_ns = sample_ns;
         rig.state.motor = {14, 4.0f};
         start_ns = rig.sim.now_ns();
         run_speed_measurement(rig.state, dialog);
@@ -120,8 +122,9 @@ TEST(SpeedMeasurement, CounterPathAndSamplingPathShowTheSame) {
         2500 * kNsPerMs,
         {{120.0, 3 * kNsPerSecond}, {0.0, 500 * kNsPerMs}, {333.0, 4 * kNsPerSecond}},
         0.3};
-    MeasurementRun counting(motor, true);
-    MeasurementRun sampling(motor, false);
+    // A sample every 20 us sees each high phase (at least 0.9 ms) many times.
+    MeasurementRun counting(motor, true, 20'000);
+    MeasurementRun sampling(motor, false, 20'000);
     for (const int id : {ids::kMaxFrequencyField, ids::kElectricalSpeedField, ids::kMotorSpeedField,
                          ids::kRotorSpeedField}) {
         SCOPED_TRACE(id);
