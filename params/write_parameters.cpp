@@ -36,7 +36,7 @@ constexpr std::size_t kControlSpeedChars = 4;
 constexpr std::size_t kStartupPowerChars = 9;
 
 // One cell to write; a missing value (a choice the form does not show) is left as it is.
-struct CellWrite {
+struct PlannedWrite {
     uint8_t address;
     std::optional<int> value;
 };
@@ -203,7 +203,7 @@ OptionChoices option_choices_of(const DialogWindow& form) {
 }
 
 // Writes 1 to 7: the three pulse words and the timing.
-std::vector<CellWrite> pulse_writes(const FormValues& v) {
+std::vector<PlannedWrite> pulse_writes(const FormValues& v) {
     const uint16_t full = pulse_count_from_ms(v.full_speed_ms);
     const uint16_t stop = pulse_count_from_ms(v.stop_ms);
     const uint16_t neutral = pulse_count_from_ms(neutral_stored_ms(v.neutral_ms));
@@ -230,16 +230,18 @@ void settle_governor(ProgramState& state, bool rpm_control) {
     }
 }
 
-// Writes 8 to 22, from the governor bytes to the counters.
-std::vector<CellWrite> setting_writes(const ProgramState& state, const DialogWindow& form,
-                                      const FormValues& v) {
+// Writes 8 to 22, from the governor bytes (as they stand once settled) to the counters.
+std::vector<PlannedWrite> setting_writes(const ProgramState& state, const DialogWindow& form,
+                                         const FormValues& v) {
     std::optional<int> brake;
     if (auto code = brake_code(v.brake_entry)) {
         brake = *code;
     }
-    std::vector<CellWrite> writes{
-        {addr::kGovernorWordHigh, state.governor.high_byte},
-        {addr::kGovernorWordLow, state.governor.low_byte},
+    const uint8_t governor_high = v.rpm_control ? state.governor.high_byte : kGovernorOffByte;
+    const uint8_t governor_low = v.rpm_control ? state.governor.low_byte : kGovernorOffByte;
+    std::vector<PlannedWrite> writes{
+        {addr::kGovernorWordHigh, governor_high},
+        {addr::kGovernorWordLow, governor_low},
         {addr::kOptionFlags, option_flags(option_choices_of(form))},
         {addr::kBrakeCode, brake},
         {addr::kControlSpeed, v.control_speed},
@@ -258,11 +260,21 @@ std::vector<CellWrite> setting_writes(const ProgramState& state, const DialogWin
     return writes;
 }
 
+// The writes that have a value: a choice the form does not show leaves its cell as it is.
+std::vector<CellWrite> with_values(const std::vector<PlannedWrite>& planned) {
+    std::vector<CellWrite> writes;
+    for (const PlannedWrite& write : planned) {
+        if (write.value.has_value()) {
+            writes.push_back({write.address, *write.value});
+        }
+    }
+    return writes;
+}
+
 // False at the first mismatch (already shown by the checked write).
 bool write_cells(ProgramState& state, const std::vector<CellWrite>& writes) {
     for (const CellWrite& write : writes) {
-        if (write.value.has_value() &&
-            write_param_byte_checked(state, write.address, *write.value) != 0) {
+        if (write_param_byte_checked(state, write.address, write.value) != 0) {
             return false;
         }
     }
@@ -271,25 +283,40 @@ bool write_cells(ProgramState& state, const std::vector<CellWrite>& writes) {
 
 }  // namespace
 
+std::optional<WritePlan> plan_parameter_writes(ProgramState& state, DialogWindow& main_window) {
+    const FormValues values = read_form(main_window);
+    if (!values_accepted(state, main_window, values)) {
+        return std::nullopt;
+    }
+    return WritePlan{with_values(pulse_writes(values)),
+                     with_values(setting_writes(state, main_window, values)), values.rpm_control};
+}
+
+std::vector<CellWrite> cells_of(const WritePlan& plan) {
+    std::vector<CellWrite> cells = plan.pulses;
+    cells.insert(cells.end(), plan.settings.begin(), plan.settings.end());
+    return cells;
+}
+
 void write_parameters(ProgramState& state, DialogWindow& main_window) {
     if (!begin_controller_command(state, main_window,
                                   {.values_read = true, .adapter_checked = true})) {
         return;
     }
-    const FormValues values = read_form(main_window);
-    if (!values_accepted(state, main_window, values)) {
+    const std::optional<WritePlan> plan = plan_parameter_writes(state, main_window);
+    if (!plan) {
         return;
     }
     repaint_current_window(state);
     set_status_text(state, kStatusWriting);
     set_status_enabled(state, true);
     repaint_current_window(state);
-    if (!write_cells(state, pulse_writes(values))) {
+    if (!write_cells(state, plan->pulses)) {
         finish_status(state, kBlank);
         return;
     }
-    settle_governor(state, values.rpm_control);
-    if (!write_cells(state, setting_writes(state, main_window, values))) {
+    settle_governor(state, plan->rpm_control);
+    if (!write_cells(state, plan->settings)) {
         finish_status(state, kBlank);
         return;
     }
