@@ -100,6 +100,9 @@ struct ProgramState {
     MotorValues motor;
     uint8_t kept_lock_byte = 0;
     ProgrammingSession programming;
+    // The pulse words (full speed, neutral, stop) as the last Read found them: the form shows
+    // them rounded to two decimals, a parameter set keeps them exactly.
+    std::array<uint16_t, 3> pulse_words_read{};
 
     // The directory the program was started from, found once by the front end: the settings file
     // and the ports file are found there. Empty when it could not be found (the current
@@ -113,6 +116,9 @@ struct ProgramState {
     // update): every other command is refused until it ends, so that no second job reaches the
     // controller in the middle of programming it.
     bool job_running = false;
+    // Where every successful Read keeps its parameter set, found once by the front end; empty
+    // keeps none.
+    std::string sets_directory;
     // The main window while it is open, and the window that receives StatusField output.
     DialogWindow* main_window = nullptr;
     DialogWindow* current_window = nullptr;

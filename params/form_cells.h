@@ -29,6 +29,18 @@ inline constexpr std::array kToleranceRadios{RadioCell{ids::kToleranceSmall, kTo
                                              RadioCell{ids::kToleranceMedium, kToleranceMedium},
                                              RadioCell{ids::kToleranceHigh, kToleranceHigh}};
 
+// The radio button of a group entry, whether the group lists bare buttons or buttons with cells.
+inline constexpr int radio_id(const RadioCell& cell) {
+    return cell.radio;
+}
+inline constexpr int radio_id(int id) {
+    return id;
+}
+
+// The switching-frequency buttons, 7,8 kHz first: their position is how a parameter set names
+// the frequency.
+inline constexpr std::array kSwitchingRadios{ids::kSwitching78Radio, ids::kSwitching156Radio};
+
 // A log counter field and its cell, in the order they are read and written. The last one,
 // the blocked-motor counter, exists only on controllers with kTypeBlockedMotor.
 struct CounterCell {

@@ -105,6 +105,7 @@ void show_pulses(ProgramState& state, DialogWindow& form) {
                        pulse_text(pulse_ms_from_count(neutral) + kNeutralOffsetMs));
     const uint16_t stop = read_word(state, addr::kStopPulseHigh, addr::kStopPulseLow);
     form.set_item_text(ids::kStopField, pulse_text(pulse_ms_from_count(stop)));
+    state.pulse_words_read = {full, neutral, stop};
 }
 
 void show_switching(ProgramState& state, DialogWindow& form) {
@@ -252,17 +253,17 @@ bool fill_form(ProgramState& state, DialogWindow& form) {
 
 }  // namespace
 
-void read_parameters(ProgramState& state, DialogWindow& main_window) {
+bool read_parameter_values(ProgramState& state, DialogWindow& main_window) {
     if (!begin_controller_command(state, main_window,
                                   {.port_chosen = true, .adapter_checked = true})) {
-        return;
+        return false;
     }
     set_status_enabled(state, true);
     set_status_text(state, kStatusReading);
     enable_common_controls(main_window);
     repaint_current_window(state);
     if (!controller_accepted(state, main_window)) {
-        return;
+        return false;
     }
     set_status_text(state, kBlank);
     if (!fill_form(state, main_window)) {
@@ -274,6 +275,12 @@ void read_parameters(ProgramState& state, DialogWindow& main_window) {
     main_window.set_enabled(ids::kWriteButton, true);
     state.desktop.beep();
     set_status_enabled(state, false);
+    return true;
+}
+
+void read_parameters(ProgramState& state, DialogWindow& main_window) {
+    // The window learns the outcome from the form; only a front end that keeps the set asks.
+    static_cast<void>(read_parameter_values(state, main_window));
 }
 
 }  // namespace vl

@@ -11,6 +11,8 @@ namespace vl {
 
 inline constexpr std::string_view kStatusReading = "lesen.....";
 
+// The Read command; true when the form shows a newly read controller.
+[[nodiscard]] bool read_parameter_values(ProgramState& state, DialogWindow& main_window);
 void read_parameters(ProgramState& state, DialogWindow& main_window);
 
 }  // namespace vl

@@ -1,0 +1,463 @@
+#include "params/param_set.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "controller/controller_identity.h"
+#include "params/form_cells.h"
+#include "resources/ids.h"
+#include "resources/templates.h"
+
+namespace vl {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Keys, in the order the file holds them.
+constexpr const char* kFormatKey = "format";
+constexpr const char* kControllerKey = "controller";
+constexpr const char* kFullSpeedKey = "full_speed_pulse_ms";
+constexpr const char* kNeutralKey = "neutral_pulse_ms";
+constexpr const char* kStopKey = "stop_pulse_ms";
+constexpr const char* kPulseWordsKey = "pulse_words";
+constexpr std::array<const char*, 3> kPulseWordKeys{"full_speed", "neutral", "stop"};
+constexpr const char* kTimingKey = "timing";
+constexpr const char* kBrakeKey = "brake";
+constexpr const char* kControlSpeedKey = "control_speed";
+constexpr const char* kStartupPowerKey = "startup_power";
+constexpr const char* kSwitchingKey = "switching_frequency";
+constexpr const char* kUndervoltageKey = "undervoltage_mode";
+constexpr const char* kCellSettingKey = "cell_setting";
+constexpr const char* kToleranceKey = "signal_tolerance";
+constexpr const char* kOvertempKey = "overtemp_protection";
+constexpr const char* kBlockedMotorKey = "blocked_motor_protection";
+constexpr const char* kRpmLimitKey = "rpm_limit";
+constexpr const char* kFreewheelKey = "active_freewheeling";
+constexpr const char* kForwardReverseKey = "forward_reverse";
+constexpr const char* kRpmControlKey = "rpm_control";
+constexpr const char* kGovernorWordKey = "governor_word";
+constexpr const char* kGovernorFrequencyKey = "governor_max_frequency_hz";
+constexpr std::array<const char*, 4> kCounterKeys{"log_transmitter_failures", "log_overtemperature",
+                                                  "log_undervoltage", "log_blocked_motor"};
+constexpr const char* kVersionWordKey = "version_word";
+constexpr const char* kTypeBitsKey = "type_bits";
+constexpr const char* kClockKey = "clock_mhz";
+constexpr const char* kVersionTextKey = "version";
+constexpr const char* kIndexKey = "index";
+constexpr const char* kTextKey = "text";
+
+// A cell holds one byte; the counters and the two percentages are shown as read.
+constexpr int kByteMax = 255;
+constexpr int kWordMax = 0xFFFF;
+constexpr int kFrequencyMaxHz = 1'000'000;
+// Pulses keep the two decimals the form shows.
+constexpr double kPulseDecimals = 100.0;
+
+// The German labels of a radio group, in the group's order.
+template <typename Radios>
+std::vector<std::string_view> radio_texts(const Radios& radios) {
+    std::vector<std::string_view> texts;
+    const DialogTemplate* dialog = find_dialog_template(ids::kMainDialog);
+    for (const auto& radio : radios) {
+        const ControlTemplate* control = dialog ? find_control(*dialog, radio_id(radio)) : nullptr;
+        texts.push_back(control ? control->german : std::string_view{});
+    }
+    return texts;
+}
+
+double two_decimals(double ms) {
+    return std::round(ms * kPulseDecimals) / kPulseDecimals;
+}
+
+Json choice_json(std::string_view field, const Choice& choice) {
+    if (!choice) {
+        return nullptr;
+    }
+    const auto texts = choice_texts(field);
+    Json entry;
+    entry[kIndexKey] = *choice;
+    const auto at = static_cast<std::size_t>(*choice);
+    entry[kTextKey] = at < texts.size() ? std::string(texts[at]) : std::string();
+    return entry;
+}
+
+Json optional_int(const std::optional<int>& value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
+// Reads the fields of one JSON object, noting the first refusal; after it every read gives a
+// default and the refusal stands.
+class ObjectReader {
+  public:
+    ObjectReader(const Json& object, std::string prefix, std::optional<SetRefusal>& refusal)
+        : object_(object), prefix_(std::move(prefix)), refusal_(refusal) {}
+
+    const Json* field(const char* key) {
+        seen_.insert(key);
+        if (refusal_) {
+            return nullptr;
+        }
+        const auto found = object_.find(key);
+        if (found == object_.end()) {
+            refuse(key, "missing");
+            return nullptr;
+        }
+        return &*found;
+    }
+
+    // A field a set may leave out: nothing, without a refusal, when it is missing.
+    const Json* optional_field(const char* key) {
+        seen_.insert(key);
+        const auto found = object_.find(key);
+        return refusal_ || found == object_.end() ? nullptr : &*found;
+    }
+
+    int integer(const char* key, int low, int high) {
+        const Json* value = field(key);
+        return value ? integer_of(key, *value, low, high) : low;
+    }
+
+    std::optional<int> optional_integer(const char* key, int low, int high) {
+        const Json* value = field(key);
+        if (!value || value->is_null()) {
+            return std::nullopt;
+        }
+        return integer_of(key, *value, low, high);
+    }
+
+    bool boolean(const char* key) {
+        const Json* value = field(key);
+        if (!value) {
+            return false;
+        }
+        if (!value->is_boolean()) {
+            refuse(key, "not true or false");
+            return false;
+        }
+        return value->get<bool>();
+    }
+
+    double pulse(const char* key) {
+        const Json* value = field(key);
+        if (!value) {
+            return 0;
+        }
+        if (!value->is_number()) {
+            refuse(key, "not a number");
+            return 0;
+        }
+        const double ms = value->get<double>();
+        if (!(ms >= 0 && ms <= kParamSetMaxPulseMs)) {
+            refuse(key, "out of range 0 to 32.76 ms");
+            return 0;
+        }
+        return two_decimals(ms);
+    }
+
+    std::string text(const char* key) {
+        const Json* value = field(key);
+        if (!value) {
+            return {};
+        }
+        if (!value->is_string()) {
+            refuse(key, "not a text");
+            return {};
+        }
+        return value->get<std::string>();
+    }
+
+    // A choice: null, or {"index": n, "text": "..."} where the text, when given, must be the
+    // entry's; a text alone finds its entry.
+    Choice choice(const char* key) {
+        const Json* value = field(key);
+        if (!value || value->is_null()) {
+            return std::nullopt;
+        }
+        if (!value->is_object()) {
+            refuse(key, "not a choice {\"index\": n, \"text\": \"...\"} or null");
+            return std::nullopt;
+        }
+        const auto texts = choice_texts(key);
+        const int count = static_cast<int>(texts.size());
+        const auto index = value->find(kIndexKey);
+        const auto text = value->find(kTextKey);
+        for (const auto& [inner, ignored] : value->items()) {
+            if (inner != kIndexKey && inner != kTextKey) {
+                refuse(key, "unknown field \"" + inner + "\"");
+                return std::nullopt;
+            }
+        }
+        if (text != value->end() && !text->is_string()) {
+            refuse(key, "text is not a text");
+            return std::nullopt;
+        }
+        if (index == value->end()) {
+            return choice_by_text(key, text, value->end(), texts);
+        }
+        const int at = integer_of(key, *index, 0, count - 1);
+        if (!refusal_ && text != value->end() && text->get<std::string>() != texts[at]) {
+            refuse(key, "text \"" + text->get<std::string>() + "\" is not entry " +
+                            std::to_string(at) + " (\"" + std::string(texts[at]) + "\")");
+        }
+        return at;
+    }
+
+    // Refuses a key this reader did not ask for.
+    void refuse_unknown() {
+        if (refusal_) {
+            return;
+        }
+        for (const auto& [key, ignored] : object_.items()) {
+            if (!seen_.contains(key)) {
+                refuse(key.c_str(), "unknown field");
+                return;
+            }
+        }
+    }
+
+    void refuse(const char* key, std::string reason) {
+        if (!refusal_) {
+            refusal_ = SetRefusal{prefix_ + key, std::move(reason)};
+        }
+    }
+
+  private:
+    int integer_of(const char* key, const Json& value, int low, int high) {
+        if (!value.is_number_integer()) {
+            refuse(key, "not a whole number");
+            return low;
+        }
+        const auto number = value.get<int64_t>();
+        if (number < low || number > high) {
+            refuse(key, "out of range " + std::to_string(low) + " to " + std::to_string(high));
+            return low;
+        }
+        return static_cast<int>(number);
+    }
+
+    Choice choice_by_text(const char* key, Json::const_iterator text, Json::const_iterator end,
+                          const std::vector<std::string_view>& texts) {
+        if (text == end) {
+            refuse(key, "neither index nor text");
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (texts[i] == text->get<std::string>()) {
+                return static_cast<int>(i);
+            }
+        }
+        refuse(key, "no entry \"" + text->get<std::string>() + "\"");
+        return std::nullopt;
+    }
+
+    const Json& object_;
+    std::string prefix_;
+    std::optional<SetRefusal>& refusal_;
+    std::set<std::string, std::less<>> seen_;
+};
+
+SetSource read_source(ObjectReader& top, std::optional<SetRefusal>& refusal) {
+    SetSource source;
+    const Json* controller = top.field(kControllerKey);
+    if (!controller) {
+        return source;
+    }
+    if (!controller->is_object()) {
+        top.refuse(kControllerKey, "not an object");
+        return source;
+    }
+    ObjectReader reader(*controller, std::string(kControllerKey) + ".", refusal);
+    source.version_text = reader.text(kVersionTextKey);
+    source.version_word = reader.integer(kVersionWordKey, 0, kWordMax);
+    source.type_bits = static_cast<uint8_t>(reader.integer(kTypeBitsKey, 0, kByteMax));
+    source.clock_mhz = static_cast<uint8_t>(reader.integer(kClockKey, 0, kByteMax));
+    reader.refuse_unknown();
+    return source;
+}
+
+std::optional<std::array<uint16_t, 3>> read_pulse_words(ObjectReader& top,
+                                                        std::optional<SetRefusal>& refusal) {
+    const Json* words = top.optional_field(kPulseWordsKey);
+    if (!words || words->is_null()) {
+        return std::nullopt;
+    }
+    if (!words->is_object()) {
+        top.refuse(kPulseWordsKey, "not an object");
+        return std::nullopt;
+    }
+    ObjectReader reader(*words, std::string(kPulseWordsKey) + ".", refusal);
+    std::array<uint16_t, 3> values{};
+    for (std::size_t i = 0; i < kPulseWordKeys.size(); ++i) {
+        values[i] = static_cast<uint16_t>(reader.integer(kPulseWordKeys[i], 0, kWordMax));
+    }
+    reader.refuse_unknown();
+    return values;
+}
+
+ParamSet read_values(ObjectReader& r, std::optional<SetRefusal>& refusal) {
+    ParamSet set;
+    set.source = read_source(r, refusal);
+    set.full_speed_ms = r.pulse(kFullSpeedKey);
+    set.neutral_ms = r.pulse(kNeutralKey);
+    set.stop_ms = r.pulse(kStopKey);
+    set.pulse_words = read_pulse_words(r, refusal);
+    set.timing = r.choice(kTimingKey);
+    set.brake = r.choice(kBrakeKey);
+    set.control_speed = r.integer(kControlSpeedKey, 0, kByteMax);
+    set.startup_power = r.integer(kStartupPowerKey, 0, kByteMax);
+    set.switching = r.choice(kSwitchingKey);
+    set.undervoltage_mode = r.choice(kUndervoltageKey);
+    set.cell_setting = r.choice(kCellSettingKey);
+    set.signal_tolerance = r.choice(kToleranceKey);
+    set.overtemp_protection = r.boolean(kOvertempKey);
+    set.blocked_motor_protection = r.boolean(kBlockedMotorKey);
+    set.rpm_limit = r.boolean(kRpmLimitKey);
+    set.active_freewheeling = r.boolean(kFreewheelKey);
+    set.forward_reverse = r.boolean(kForwardReverseKey);
+    set.rpm_control = r.boolean(kRpmControlKey);
+    set.governor_word = static_cast<uint16_t>(r.integer(kGovernorWordKey, 0, kWordMax));
+    set.governor_max_frequency_hz = r.optional_integer(kGovernorFrequencyKey, 1, kFrequencyMaxHz);
+    for (std::size_t i = 0; i < kCounterKeys.size(); ++i) {
+        set.log_counters[i] = r.optional_integer(kCounterKeys[i], 0, kByteMax);
+    }
+    return set;
+}
+
+Json values_json(const ParamSet& set) {
+    Json values;
+    values[kFullSpeedKey] = two_decimals(set.full_speed_ms);
+    values[kNeutralKey] = two_decimals(set.neutral_ms);
+    values[kStopKey] = two_decimals(set.stop_ms);
+    if (set.pulse_words) {
+        Json& words = values[kPulseWordsKey];
+        for (std::size_t i = 0; i < kPulseWordKeys.size(); ++i) {
+            words[kPulseWordKeys[i]] = (*set.pulse_words)[i];
+        }
+    } else {
+        values[kPulseWordsKey] = nullptr;
+    }
+    values[kTimingKey] = choice_json(kTimingKey, set.timing);
+    values[kBrakeKey] = choice_json(kBrakeKey, set.brake);
+    values[kControlSpeedKey] = set.control_speed;
+    values[kStartupPowerKey] = set.startup_power;
+    values[kSwitchingKey] = choice_json(kSwitchingKey, set.switching);
+    values[kUndervoltageKey] = choice_json(kUndervoltageKey, set.undervoltage_mode);
+    values[kCellSettingKey] = choice_json(kCellSettingKey, set.cell_setting);
+    values[kToleranceKey] = choice_json(kToleranceKey, set.signal_tolerance);
+    values[kOvertempKey] = set.overtemp_protection;
+    values[kBlockedMotorKey] = set.blocked_motor_protection;
+    values[kRpmLimitKey] = set.rpm_limit;
+    values[kFreewheelKey] = set.active_freewheeling;
+    values[kForwardReverseKey] = set.forward_reverse;
+    values[kRpmControlKey] = set.rpm_control;
+    values[kGovernorWordKey] = set.governor_word;
+    values[kGovernorFrequencyKey] = optional_int(set.governor_max_frequency_hz);
+    for (std::size_t i = 0; i < kCounterKeys.size(); ++i) {
+        values[kCounterKeys[i]] = optional_int(set.log_counters[i]);
+    }
+    return values;
+}
+
+std::string hex_family(int version_word) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const int family = version_family(version_word);
+    std::string text = "0x";
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        text += kDigits[(family >> shift) & 0xF];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string SetRefusal::text() const {
+    return field.empty() ? reason : field + ": " + reason;
+}
+
+std::vector<std::string_view> choice_texts(std::string_view field) {
+    if (field == kTimingKey) {
+        const auto entries = timing_list_entries();
+        return {entries.begin(), entries.end()};
+    }
+    if (field == kBrakeKey) {
+        const auto entries = brake_list_entries();
+        return {entries.begin(), entries.end()};
+    }
+    if (field == kSwitchingKey) {
+        return radio_texts(kSwitchingRadios);
+    }
+    if (field == kUndervoltageKey) {
+        return radio_texts(kUndervoltageRadios);
+    }
+    if (field == kCellSettingKey) {
+        return radio_texts(kCellSettingRadios);
+    }
+    if (field == kToleranceKey) {
+        return radio_texts(kToleranceRadios);
+    }
+    return {};
+}
+
+std::string param_set_json(const ParamSet& set) {
+    Json document;
+    document[kFormatKey] = kParamSetFormat;
+    Json& controller = document[kControllerKey];
+    controller[kVersionTextKey] = set.source.version_text;
+    controller[kVersionWordKey] = set.source.version_word;
+    controller[kTypeBitsKey] = set.source.type_bits;
+    controller[kClockKey] = set.source.clock_mhz;
+    const Json values = values_json(set);
+    for (auto entry = values.begin(); entry != values.end(); ++entry) {
+        document[entry.key()] = entry.value();
+    }
+    // Texts of another encoding than UTF-8 cannot come from the templates; replace, never throw.
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::variant<ParamSet, SetRefusal> parse_param_set(std::string_view text) {
+    const Json document = Json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+        return SetRefusal{"", "not a JSON document"};
+    }
+    if (!document.is_object()) {
+        return SetRefusal{"", "not a parameter set (no JSON object)"};
+    }
+    std::optional<SetRefusal> refusal;
+    ObjectReader reader(document, "", refusal);
+    const Json* format = reader.field(kFormatKey);
+    if (format && (!format->is_number_integer() || format->get<int64_t>() != kParamSetFormat)) {
+        return SetRefusal{kFormatKey, "format " + format->dump() + " is not format 1"};
+    }
+    ParamSet set = read_values(reader, refusal);
+    reader.refuse_unknown();
+    if (refusal) {
+        return *refusal;
+    }
+    return set;
+}
+
+std::optional<SetRefusal> check_set_family(const ParamSet& set, int version_word, bool force) {
+    if (force || version_family(set.source.version_word) == version_family(version_word)) {
+        return std::nullopt;
+    }
+    return SetRefusal{kControllerKey, "read from a controller of family " +
+                                          hex_family(set.source.version_word) +
+                                          ", this one is of family " + hex_family(version_word)};
+}
+
+std::vector<SetDifference> compare_param_sets(const ParamSet& expected, const ParamSet& actual) {
+    const Json want = values_json(expected);
+    const Json have = values_json(actual);
+    std::vector<SetDifference> differences;
+    for (const auto& [key, value] : want.items()) {
+        const Json& other = have.at(key);
+        const bool words_unknown = key == kPulseWordsKey && (value.is_null() || other.is_null());
+        if (value != other && !words_unknown) {
+            differences.push_back({key, value.dump(), other.dump()});
+        }
+    }
+    return differences;
+}
+
+}  // namespace vl

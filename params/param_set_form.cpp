@@ -1,0 +1,166 @@
+#include "params/param_set_form.h"
+
+#include <charconv>
+#include <string>
+
+#include "controller/cell_map.h"
+#include "core/decimal_text.h"
+#include "core/message_box.h"
+#include "params/form_cells.h"
+#include "params/form_entries.h"
+#include "params/param_map.h"
+#include "resources/ids.h"
+
+namespace vl {
+namespace {
+
+// How many characters of a number field are read, as Write reads them.
+constexpr std::size_t kPercentChars = 4;
+constexpr std::size_t kCounterChars = 3;
+constexpr int kPercentWidth = 3;
+constexpr int kCounterWidth = 2;
+constexpr int kFrequencyWidth = 4;
+constexpr std::string_view kMaxFrequencyOff = "    ";  // as Read shows a governor switched off
+
+template <typename Radios>
+Choice checked_radio(const DialogWindow& form, const Radios& radios) {
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+        if (form.is_checked(radio_id(radios[i]))) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+template <typename Radios>
+void check_radio(DialogWindow& form, const Radios& radios, const Choice& choice) {
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+        form.set_checked(radio_id(radios[i]), choice && *choice == static_cast<int>(i));
+    }
+}
+
+Choice list_choice(const DialogWindow& form, int list) {
+    const int selection = form.list_selection(list);
+    return selection >= 0 ? Choice(selection) : std::nullopt;
+}
+
+// A pulse entry a quarter step above the word's width: Write truncates the entry (taken as a
+// float, the neutral less its 0.08 ms) to whole steps, and lands on the word itself.
+constexpr double kQuarterStepMs = 0.000125;
+constexpr int kExactDecimals = 6;
+
+// The text of a pulse field: the set's word exactly while the set's value in ms still shows it,
+// else the value as the user would type it.
+std::string pulse_entry(double ms, const std::optional<std::array<uint16_t, 3>>& words,
+                        std::size_t which, double offset_ms) {
+    if (words) {
+        const double word_ms = pulse_ms_from_count((*words)[which]) + offset_ms;
+        if (pulse_text(word_ms) == pulse_text(ms)) {
+            char text[32];
+            const auto end = std::to_chars(text, text + sizeof text, word_ms + kQuarterStepMs,
+                                           std::chars_format::fixed, kExactDecimals);
+            return std::string(text, end.ptr);
+        }
+    }
+    return pulse_text(ms);
+}
+
+// The word Write is to send for the set's governor at a clock: the set's own word while its
+// frequency still names it, else the word of the frequency.
+std::optional<uint16_t> governor_word_at(const ParamSet& set, uint8_t clock_mhz) {
+    const auto& frequency = set.governor_max_frequency_hz;
+    if (!frequency) {
+        return set.governor_word;
+    }
+    if (!governor_is_off(set.governor_word) &&
+        governor_frequency_hz(set.governor_word, clock_mhz) == *frequency) {
+        return set.governor_word;
+    }
+    return governor_word_from_frequency(*frequency, clock_mhz);
+}
+
+}  // namespace
+
+ParamSet param_set_from_form(const ProgramState& state, const DialogWindow& form) {
+    ParamSet set;
+    set.source = SetSource{state.identity.version_word, state.identity.type_bits,
+                           state.identity.clock_mhz, state.identity.version_text};
+    set.full_speed_ms = parse_pulse_entry(form.item_text(ids::kFullSpeedField));
+    set.neutral_ms = parse_pulse_entry(form.item_text(ids::kNeutralField));
+    set.stop_ms = parse_pulse_entry(form.item_text(ids::kStopField));
+    set.pulse_words = state.pulse_words_read;
+    set.timing = list_choice(form, ids::kTimingList);
+    set.brake = list_choice(form, ids::kBrakeList);
+    set.control_speed =
+        parse_number_entry(form.item_text(ids::kControlSpeedField), kPercentChars).value_or(0);
+    set.startup_power =
+        parse_number_entry(form.item_text(ids::kStartupPowerField), kPercentChars).value_or(0);
+    set.switching = checked_radio(form, kSwitchingRadios);
+    set.undervoltage_mode = checked_radio(form, kUndervoltageRadios);
+    set.cell_setting = checked_radio(form, kCellSettingRadios);
+    set.signal_tolerance = checked_radio(form, kToleranceRadios);
+    set.overtemp_protection = form.is_checked(ids::kOvertempCheck);
+    set.blocked_motor_protection = form.is_checked(ids::kBlockedMotorCheck);
+    set.rpm_limit = form.is_checked(ids::kRpmLimitCheck);
+    set.active_freewheeling = form.is_checked(ids::kFreewheelCheck);
+    set.forward_reverse = form.is_checked(ids::kForwardReverseCheck);
+    set.rpm_control = form.is_checked(ids::kRpmControlCheck);
+    set.governor_word = word_of(state.governor.high_byte, state.governor.low_byte);
+    if (!governor_is_off(set.governor_word)) {
+        set.governor_max_frequency_hz =
+            governor_frequency_hz(set.governor_word, state.identity.clock_mhz);
+    }
+    for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
+        set.log_counters[i] =
+            parse_number_entry(form.item_text(kCounterCells[i].field), kCounterChars);
+    }
+    return set;
+}
+
+std::optional<SetRefusal> show_param_set(ProgramState& state, DialogWindow& form,
+                                         const ParamSet& set) {
+    const uint8_t clock =
+        state.identity.clock_mhz != 0 ? state.identity.clock_mhz : set.source.clock_mhz;
+    const std::optional<uint16_t> governor_word = governor_word_at(set, clock);
+    if (!governor_word) {
+        return SetRefusal{"governor_max_frequency_hz",
+                          std::to_string(*set.governor_max_frequency_hz) + " Hz cannot be set at " +
+                              std::to_string(clock) + " MHz"};
+    }
+    form.set_item_text(ids::kFullSpeedField, pulse_entry(set.full_speed_ms, set.pulse_words, 0, 0));
+    form.set_item_text(ids::kNeutralField,
+                       pulse_entry(set.neutral_ms, set.pulse_words, 1, kNeutralOffsetMs));
+    form.set_item_text(ids::kStopField, pulse_entry(set.stop_ms, set.pulse_words, 2, 0));
+    form.set_list_selection(ids::kTimingList, set.timing.value_or(-1));
+    form.set_list_selection(ids::kBrakeList, set.brake.value_or(-1));
+    form.set_item_text(ids::kControlSpeedField,
+                       format_padded_int(set.control_speed, kPercentWidth));
+    form.set_item_text(ids::kStartupPowerField,
+                       format_padded_int(set.startup_power, kPercentWidth));
+    check_radio(form, kSwitchingRadios, set.switching);
+    check_radio(form, kUndervoltageRadios, set.undervoltage_mode);
+    check_radio(form, kCellSettingRadios, set.cell_setting);
+    check_radio(form, kToleranceRadios, set.signal_tolerance);
+    form.set_checked(ids::kOvertempCheck, set.overtemp_protection);
+    form.set_checked(ids::kBlockedMotorCheck, set.blocked_motor_protection);
+    form.set_checked(ids::kRpmLimitCheck, set.rpm_limit);
+    form.set_checked(ids::kFreewheelCheck, set.active_freewheeling);
+    form.set_checked(ids::kForwardReverseCheck, set.forward_reverse);
+    form.set_checked(ids::kRpmControlCheck, set.rpm_control);
+    form.set_item_text(ids::kMaxFrequencyField,
+                       set.rpm_control && set.governor_max_frequency_hz
+                           ? format_padded_int(*set.governor_max_frequency_hz, kFrequencyWidth)
+                           : std::string(kMaxFrequencyOff));
+    for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
+        const auto& counter = set.log_counters[i];
+        form.set_item_text(kCounterCells[i].field, counter
+                                                       ? format_padded_int(*counter, kCounterWidth)
+                                                       : std::string(kBlank));
+    }
+    state.governor.high_byte = high_byte(*governor_word);
+    state.governor.low_byte = low_byte(*governor_word);
+    state.governor.check_value = *governor_word;
+    return std::nullopt;
+}
+
+}  // namespace vl

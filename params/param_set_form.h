@@ -1,0 +1,24 @@
+#pragma once
+// A parameter set and the main form: the set a Read has just shown, and a set shown in the form
+// so that Write can check and store it. Nothing here talks to the controller.
+
+#include <optional>
+
+#include "core/program_state.h"
+#include "params/param_set.h"
+#include "platform/dialog_window.h"
+
+namespace vl {
+
+// The values the main form shows after a successful Read, with the controller they came from
+// and the governor word Read kept.
+ParamSet param_set_from_form(const ProgramState& state, const DialogWindow& form);
+
+// Shows the set's values in the form and takes its governor word as the one Write sends, worked
+// out anew from the frequency for a controller of another clock (the clock of the controller
+// read last, or the set's own before any Read). Refused, changing nothing, when the governor
+// frequency cannot be set at that clock.
+[[nodiscard]] std::optional<SetRefusal> show_param_set(ProgramState& state, DialogWindow& form,
+                                                       const ParamSet& set);
+
+}  // namespace vl
