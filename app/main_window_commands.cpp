@@ -1,6 +1,7 @@
 #include "app/main_window_commands.h"
 
 #include "app/help_menu.h"
+#include "app/kept_sets.h"
 #include "app/port_choice.h"
 #include "app/shell.h"
 #include "isp/processor_info.h"
@@ -8,7 +9,6 @@
 #include "motor/speed_measurement.h"
 #include "params/lock_functions.h"
 #include "params/main_form.h"
-#include "params/read_parameters.h"
 #include "params/write_parameters.h"
 #include "resources/ids.h"
 #include "update/update_procedure.h"
@@ -48,7 +48,7 @@ constexpr CommandRow kMainWindowRows[] = {
     {ids::kOk, end_without_saving},
     {ids::kMenuAbout, about},
     {ids::kMenuServicePage, service_page},
-    {ids::kReadButton, read_parameters},
+    {ids::kReadButton, read_and_keep_set},
     {ids::kWriteButton, write_parameters},
     {ids::kMenuLockFunctions, open_lock_functions},
     {ids::kMenuUpdate, run_firmware_update},

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/kept_sets.h"
 #include "app/shell.h"
 #include "core/program_state.h"
 #include "gui/program_icon.h"
@@ -33,6 +34,7 @@ int run_simulated(vl::Desktop& desktop, const std::string& start_directory) {
     // the port assignment works on them as without --simulate.
     vl::posix::PosixPortInventory inventory(start_directory);
     state.port_inventory = &inventory;
+    state.sets_directory = vl::default_sets_directory();
     return vl::start_program(state);
 }
 
@@ -43,6 +45,7 @@ int run_on_serial_ports(vl::Desktop& desktop, const std::string& start_directory
     vl::ProgramState state(serial, clock, desktop, start_directory);
     vl::posix::PosixPortInventory inventory(start_directory);
     state.port_inventory = &inventory;
+    state.sets_directory = vl::default_sets_directory();
     return vl::start_program(state);
 }
 

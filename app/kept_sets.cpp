@@ -1,0 +1,145 @@
+#include "app/kept_sets.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/file_replace.h"
+#include "params/param_set_form.h"
+#include "params/read_parameters.h"
+
+namespace vl {
+namespace {
+
+constexpr const char* kSetsUnderState = "/vlsetup/sets";
+constexpr const char* kStateUnderHome = "/.local/state";
+constexpr const char* kSetExtension = ".json";
+// Kept sets hold one user's controllers: the directory and its files are that user's alone.
+constexpr mode_t kDirectoryMode = 0700;
+constexpr mode_t kSetFileMode = 0600;
+// Reads within the same second get a number after the name, "_02" to "_99", which sorts after
+// the first name.
+constexpr int kSameSecondNames = 100;
+// A set file is a few kilobytes; anything far larger is not one.
+constexpr std::uintmax_t kLargestSetFile = 1 << 20;
+
+bool safe_name_char(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
+           c == '-';
+}
+
+// Makes directory and its missing parents, each for this user only.
+bool make_directories(const std::string& directory, std::string& error) {
+    std::size_t at = 1;
+    while (at != std::string::npos) {
+        at = directory.find('/', at + 1);
+        const std::string part = directory.substr(0, at);
+        if (::mkdir(part.c_str(), kDirectoryMode) != 0 && errno != EEXIST) {
+            error = part + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string read_small_file(const std::string& path) {
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(path, failed) ||
+        std::filesystem::file_size(path, failed) > kLargestSetFile) {
+        return {};
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::string default_sets_directory() {
+    const char* state_home = std::getenv("XDG_STATE_HOME");
+    if (state_home != nullptr && state_home[0] == '/') {
+        return std::string(state_home) + kSetsUnderState;
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return std::string(home) + kStateUnderHome + kSetsUnderState;
+    }
+    return {};
+}
+
+std::string kept_set_name(const SetSource& source, std::time_t when) {
+    std::tm local{};
+    ::localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string version;
+    for (char c : source.version_text) {
+        if (c != ' ') {
+            version += safe_name_char(c) ? c : '_';
+        }
+    }
+    return std::string(stamp) + "-" + version + kSetExtension;
+}
+
+bool keep_read_set(const ProgramState& state, const DialogWindow& form, std::string& error) {
+    if (state.sets_directory.empty()) {
+        return true;
+    }
+    if (!make_directories(state.sets_directory, error)) {
+        return false;
+    }
+    const ParamSet set = param_set_from_form(state, form);
+    const std::string text = param_set_json(set);
+    std::string name = kept_set_name(set.source, std::time(nullptr));
+    const std::string stem = name.substr(0, name.size() - std::strlen(kSetExtension));
+    for (int n = 2; n <= kSameSecondNames; ++n) {
+        bool taken = false;
+        if (create_file(state.sets_directory + "/" + name, text, kSetFileMode, error, taken)) {
+            return true;
+        }
+        if (!taken) {
+            return false;
+        }
+        name = stem + (n < 10 ? "_0" : "_") + std::to_string(n) + kSetExtension;
+    }
+    return false;
+}
+
+std::vector<KeptSet> list_kept_sets(const std::string& directory) {
+    std::vector<KeptSet> sets;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, failed)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name[0] == '.' || !name.ends_with(kSetExtension)) {
+            continue;
+        }
+        KeptSet kept{entry.path().string(), name, false, {}};
+        const auto parsed = parse_param_set(read_small_file(kept.path));
+        if (const ParamSet* set = std::get_if<ParamSet>(&parsed)) {
+            kept.readable = true;
+            kept.source = set->source;
+        }
+        sets.push_back(std::move(kept));
+    }
+    std::sort(sets.begin(), sets.end(),
+              [](const KeptSet& a, const KeptSet& b) { return a.name < b.name; });
+    return sets;
+}
+
+void read_and_keep_set(ProgramState& state, DialogWindow& main_window) {
+    if (!read_parameter_values(state, main_window)) {
+        return;
+    }
+    std::string error;
+    // A set that cannot be kept must not fail the Read, nor show in the window.
+    static_cast<void>(keep_read_set(state, main_window, error));
+}
+
+}  // namespace vl

@@ -1,0 +1,44 @@
+#pragma once
+// The parameter set of every successful Read, kept as a file named by date, time and
+// controller version, so that the values a controller held before a change are never lost.
+// The sets live in $XDG_STATE_HOME/vlsetup/sets (by default ~/.local/state/vlsetup/sets).
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "core/program_state.h"
+#include "params/param_set.h"
+#include "platform/dialog_window.h"
+
+namespace vl {
+
+// The directory of the kept sets for this user; empty when neither XDG_STATE_HOME (absolute)
+// nor HOME says where it is.
+std::string default_sets_directory();
+
+// "20261230-083716-V10.11-1F.json": local date and time, then the version text without blanks.
+// A further set of the same second is named "..._02.json" and so on.
+std::string kept_set_name(const SetSource& source, std::time_t when);
+
+// Keeps the set the main form shows after a successful Read in state.sets_directory (made when
+// missing, for this user only), never replacing a set kept before. Nothing is kept while the
+// directory is empty. False with the reason in error; the Read stands either way.
+[[nodiscard]] bool keep_read_set(const ProgramState& state, const DialogWindow& form,
+                                 std::string& error);
+
+struct KeptSet {
+    std::string path;
+    std::string name;
+    bool readable = false;  // parses as a parameter set
+    SetSource source;
+};
+
+// The kept sets of directory, oldest first: the names sort by date and time, and a second set of
+// the same second by its number.
+std::vector<KeptSet> list_kept_sets(const std::string& directory);
+
+// The Read command of the main window: the Read, and on success the set kept beside it.
+void read_and_keep_set(ProgramState& state, DialogWindow& main_window);
+
+}  // namespace vl
