@@ -80,7 +80,9 @@ bool PosixSerialDevice::open(const std::string& name) {
     close();
     last_error_ = SerialError{};
     subject_ = "port \"" + name + "\"";
-    const auto path = device_path_for(name, load_port_map(start_directory_));
+    const bool names_device = accept_device_paths_ && name.starts_with('/');
+    const auto path =
+        names_device ? std::optional(name) : device_path_for(name, load_port_map(start_directory_));
     if (!path) {
         return fail_with("port map", "no device for this port name");
     }

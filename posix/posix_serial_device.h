@@ -54,6 +54,10 @@ class PosixSerialDevice : public SerialDevice {
     // The latest failure since the last open began; an open starts afresh.
     SerialError last_error() const override { return last_error_; }
 
+    // Lets open() take an absolute device path as well as COM1 to COM8: for a front end whose
+    // user names the device itself (a command line), never for names from a file.
+    void accept_device_paths(bool accept) { accept_device_paths_ = accept; }
+
     // The device file of the open port, "" while closed.
     const std::string& device_path() const { return device_path_; }
 
@@ -79,6 +83,7 @@ class PosixSerialDevice : public SerialDevice {
     void trace(const std::string& event) const;
 
     std::string start_directory_;
+    bool accept_device_paths_ = false;
     bool trace_ = false;
     std::string subject_;  // the port a trace line speaks of: its name and device
     std::string device_path_;
