@@ -1,0 +1,135 @@
+#include "cli/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <memory>
+
+#include "cli/cli_commands.h"
+#include "cli/exit_status.h"
+#include "posix/monotonic_tick_clock.h"
+#include "posix/posix_serial_device.h"
+#include "sim/simulator.h"
+
+namespace vl::cli {
+namespace {
+
+constexpr const char* kDescription =
+    "vlsetup-cli: sets up the Varlo-Tork4 speed controller through its adapter, without a window.";
+
+void add_global_options(CLI::App& app, CliOptions& o) {
+    app.add_option("--port", o.port,
+                   "COM1 to COM8 (mapped by vlsetup.ports) or a device path; default: the port "
+                   "in vlsetup.cfg");
+    app.add_flag("--simulate", o.simulate, "use the built-in simulated adapter and controller");
+    app.add_flag("--json", o.json, "data on stdout as one JSON document");
+    app.add_flag("--quiet", o.quiet, "no notes on stderr (message boxes still show)");
+    app.add_flag("--progress", o.progress,
+                 "show progress as a bar even when stderr is no terminal");
+}
+
+// Each command with its own options; the name of the one given ends up in o.command.
+void add_commands(CLI::App& app, CliOptions& o) {
+    CLI::App* ports = app.add_subcommand(
+        "ports", "COM1 to COM8: device, existence, by-id name, USB adapter, access, holder");
+    ports->add_option("--assign", o.assign, "map a port to a device in vlsetup.ports")
+        ->expected(2)
+        ->type_name("COMn DEVICE");
+    app.add_subcommand("detect", "is the adapter there, and which controller answers");
+    CLI::App* read = app.add_subcommand("read", "read the controller's parameter set");
+    read->add_option("-o,--output", o.output, "save the set to this file");
+    CLI::App* write =
+        app.add_subcommand("write", "write a parameter set through the checks of Schreiben");
+    write->add_option("FILE", o.file, "the parameter set")->required();
+    write->add_flag("--dry-run", o.dry_run, "show the cells and bytes it would write; send none");
+    write->add_flag("--force", o.force, "accept a set read from another controller family");
+    CLI::App* diff =
+        app.add_subcommand("diff", "the controller against a set; exit 0 equal, 1 different");
+    diff->add_option("FILE", o.file, "the parameter set")->required();
+    for (const char* name : {"lock", "unlock"}) {
+        CLI::App* lock = app.add_subcommand(
+            name, std::string(name) + " setting up with the transmitter and/or the test program");
+        lock->add_flag("--rc-setup", o.rc_setup, "setting up with the transmitter");
+        lock->add_flag("--test-program", o.test_program, "the controller's test program");
+    }
+    app.add_subcommand("sets", "the sets every successful Read has kept");
+    for (CLI::App* command : app.get_subcommands({})) {
+        command->fallthrough();
+        command->footer(std::string(exit_code_table()));
+    }
+}
+
+// The port and clock of the run: the ones given by the caller, the simulator, or the real ones.
+struct Backend {
+    std::unique_ptr<sim::Simulator> simulator;
+    std::unique_ptr<posix::PosixSerialDevice> posix_serial;
+    std::unique_ptr<posix::MonotonicTickClock> posix_clock;
+    SerialDevice* serial = nullptr;
+    TickClock* clock = nullptr;
+};
+
+Backend make_backend(const CliOptions& o, const CliEnvironment& env) {
+    Backend backend;
+    if (env.serial != nullptr && env.clock != nullptr) {
+        backend.serial = env.serial;
+        backend.clock = env.clock;
+    } else if (o.simulate) {
+        sim::SimOptions options;
+        options.real_time = true;
+        options.record_trace = false;  // nobody reads the line events of a command line run
+        backend.simulator = std::make_unique<sim::Simulator>(options);
+        backend.serial = &backend.simulator->serial();
+        backend.clock = &backend.simulator->clock();
+    } else {
+        backend.posix_serial = std::make_unique<posix::PosixSerialDevice>(env.start_directory);
+        backend.posix_serial->accept_device_paths(true);
+        backend.posix_clock = std::make_unique<posix::MonotonicTickClock>();
+        backend.serial = backend.posix_serial.get();
+        backend.clock = backend.posix_clock.get();
+    }
+    return backend;
+}
+
+int run_controller_command(const CliOptions& o, CliEnvironment& env) {
+    const std::optional<std::string> port = chosen_port(o, env);
+    if (!port) {
+        env.err << "vlsetup-cli: no usable port: give --port COM1 to COM8 or a device path\n";
+        return kExitUsage;
+    }
+    Backend backend = make_backend(o, env);
+    CliSession session(*backend.serial, *backend.clock, env.err, env.start_directory,
+                       env.sets_directory);
+    session.choose_port(*port);
+    return run_session_command(o, env, session);
+}
+
+}  // namespace
+
+int run_cli(const std::vector<std::string>& args, CliEnvironment& env) {
+    CliOptions o;
+    CLI::App app{kDescription, "vlsetup-cli"};
+    app.footer(std::string(exit_code_table()));
+    app.require_subcommand(1);
+    add_global_options(app, o);
+    add_commands(app, o);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error, env.out, env.err);
+        return code == 0 ? kExitOk : kExitUsage;
+    }
+    o.command = app.get_subcommands().front()->get_name();
+    if (o.command == "ports") {
+        return run_ports(o, env);
+    }
+    if (o.command == "sets") {
+        return run_sets(o, env);
+    }
+    if ((o.command == "lock" || o.command == "unlock") && !o.rc_setup && !o.test_program) {
+        env.err << "vlsetup-cli: " << o.command << " needs --rc-setup and/or --test-program\n";
+        return kExitUsage;
+    }
+    return run_controller_command(o, env);
+}
+
+}  // namespace vl::cli

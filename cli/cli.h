@@ -1,0 +1,30 @@
+#pragma once
+// vlsetup-cli: every job of the setup program without a window. run_cli is the whole program
+// (main only wires the process's streams and directories in), so tests run it in-process.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/port_report.h"
+#include "platform/serial_device.h"
+#include "platform/tick_clock.h"
+
+namespace vl::cli {
+
+struct CliEnvironment {
+    std::ostream& out;  // data only: one JSON document (--json) or readable text
+    std::ostream& err;  // message boxes, notes and progress
+    bool err_is_terminal = false;
+    std::string start_directory;  // vlsetup.cfg and vlsetup.ports
+    std::string sets_directory;   // the sets every successful Read keeps; empty keeps none
+    // The port and clock to run on in place of the ones the command line chooses (tests).
+    SerialDevice* serial = nullptr;
+    TickClock* clock = nullptr;
+    SystemPaths system{};
+};
+
+// Runs one command line (without the program name); returns the exit status.
+int run_cli(const std::vector<std::string>& args, CliEnvironment& env);
+
+}  // namespace vl::cli

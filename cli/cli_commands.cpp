@@ -1,0 +1,454 @@
+#include "cli/cli_commands.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/file_replace.h"
+#include "app/kept_sets.h"
+#include "app/port_choice.h"
+#include "cli/exit_status.h"
+#include "cli/port_report.h"
+#include "controller/cell_map.h"
+#include "controller/command_frame.h"
+#include "controller/controller_identity.h"
+#include "controller/settings_file.h"
+#include "core/decimal_text.h"
+#include "link/link_session.h"
+#include "params/param_set.h"
+#include "params/param_set_form.h"
+#include "params/write_parameters.h"
+#include "resources/ids.h"
+
+namespace vl::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+constexpr const char* kSimulatedPort = "COM1";
+// A set file is a few kilobytes; a far larger file is no set.
+constexpr std::uintmax_t kLargestSetFile = 1 << 20;
+constexpr mode_t kSetFileMode = 0644;
+
+void note(const CliOptions& o, CliEnvironment& env, const std::string& text) {
+    if (!o.quiet) {
+        env.err << text << '\n';
+    }
+}
+
+void print_json(CliEnvironment& env, const Json& document) {
+    env.out << document.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+std::string hex_byte(unsigned value) {
+    return format_hex(value, 2, HexCase::Upper, Padding::Zeros);
+}
+
+std::string hex_word(unsigned value) {
+    return "0x" + format_hex(value, 4, HexCase::Upper, Padding::Zeros);
+}
+
+// --- Set files --------------------------------------------------------------------------
+
+// Reads and checks a set file; 0, or the status of why it could not be taken (told on stderr).
+int load_set_file(const std::string& path, CliEnvironment& env, ParamSet& set) {
+    std::error_code failed;
+    if (!fs::exists(path, failed)) {
+        env.err << path << ": no such file\n";
+        return kExitNoInput;
+    }
+    if (!fs::is_regular_file(path, failed) || fs::file_size(path, failed) > kLargestSetFile) {
+        env.err << path << ": not a parameter set file\n";
+        return kExitRefused;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        env.err << path << ": cannot be read\n";
+        return kExitNoInput;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    auto parsed = parse_param_set(text.str());
+    if (const SetRefusal* refusal = std::get_if<SetRefusal>(&parsed)) {
+        env.err << path << ": " << refusal->text() << '\n';
+        return kExitRefused;
+    }
+    set = std::get<ParamSet>(parsed);
+    return kExitOk;
+}
+
+// The set as readable lines "key: value": a choice as its position and text, the fields of an
+// object as "key.field".
+void print_set_text(CliEnvironment& env, const ParamSet& set) {
+    const Json document = Json::parse(param_set_json(set));
+    for (const auto& [key, value] : document.items()) {
+        if (value.is_object() && value.contains("index")) {
+            env.out << key << ": " << value["index"].dump() << " ("
+                    << value.value("text", std::string()) << ")\n";
+        } else if (value.is_object()) {
+            for (const auto& [inner, detail] : value.items()) {
+                env.out << key << '.' << inner << ": "
+                        << (detail.is_string() ? detail.get<std::string>() : detail.dump()) << '\n';
+            }
+        } else {
+            env.out << key << ": " << value.dump() << '\n';
+        }
+    }
+}
+
+// --- Commands on the controller ---------------------------------------------------------
+
+// The Read of the main window; its status, 0 once the form shows the controller.
+int read_controller(CliSession& session) {
+    return session.run_window_command(ids::kReadButton);
+}
+
+int detect(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+    session.begin_command();
+    ProgramState& state = session.state;
+    if (!begin_controller_command(state, session.form,
+                                  {.port_chosen = true, .adapter_checked = true})) {
+        return session.status_since_command();
+    }
+    const IdentityCheck identity = check_identity(state, session.form);
+    finish_status(state, kBlank);
+    const bool spi = state.link_mode == LinkMode::SpiLink;
+    Json result;
+    result["adapter"] = true;
+    result["link"] = spi ? "SPI" : "UART";
+    // The UART handshake is answered without a device code; only the SPI probe asks for it.
+    result["device_code"] = spi ? Json(hex_byte(kDeviceCodeVarlo)) : Json(nullptr);
+    result["version"] = state.identity.version_text;
+    result["version_word"] = state.identity.version_word;
+    result["type_bits"] = state.identity.type_bits;
+    result["accepted"] = identity == IdentityCheck::Accepted;
+    if (o.json) {
+        print_json(env, result);
+    } else {
+        env.out << "adapter: found\nlink: " << result["link"].get<std::string>() << '\n';
+        if (spi) {
+            env.out << "device code: " << hex_byte(kDeviceCodeVarlo) << '\n';
+        }
+        env.out << "version: " << state.identity.version_text << " (version word "
+                << hex_word(static_cast<unsigned>(state.identity.version_word)) << ", type bits "
+                << hex_byte(state.identity.type_bits) << ")\n";
+    }
+    if (identity != IdentityCheck::Accepted) {
+        env.err << "detect: " << identity_refusal_text(identity) << '\n';
+        return kExitRefused;
+    }
+    return kExitOk;
+}
+
+int read(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+    if (const int status = read_controller(session); status != kExitOk) {
+        return status;
+    }
+    const ParamSet set = param_set_from_form(session.state, session.form);
+    if (o.output.empty()) {
+        if (o.json) {
+            env.out << param_set_json(set);
+        } else {
+            print_set_text(env, set);
+        }
+        return kExitOk;
+    }
+    std::string error;
+    if (!replace_file(o.output, param_set_json(set), kSetFileMode, error)) {
+        env.err << "cannot save the set: " << error << '\n';
+        return kExitCannotCreate;
+    }
+    if (o.json) {
+        print_json(env, Json{{"saved", o.output}, {"version", set.source.version_text}});
+    }
+    note(o, env, "set of " + set.source.version_text + " saved to " + o.output);
+    return kExitOk;
+}
+
+// Reads the controller, then shows the set in the form as Parametersatz laden would.
+int read_and_show_set(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+    ParamSet set;
+    if (const int status = load_set_file(o.file, env, set); status != kExitOk) {
+        return status;
+    }
+    if (const int status = read_controller(session); status != kExitOk) {
+        return status;
+    }
+    auto refusal = check_set_family(set, session.state.identity.version_word, o.force);
+    if (!refusal) {
+        refusal = show_param_set(session.state, session.form, set);
+    }
+    if (refusal) {
+        env.err << o.file << ": " << refusal->text()
+                << (refusal->field == "controller" ? " (--force writes it anyway)" : "") << '\n';
+        return kExitRefused;
+    }
+    return kExitOk;
+}
+
+Json cells_json(const std::vector<CellWrite>& cells) {
+    Json list = Json::array();
+    for (const CellWrite& cell : cells) {
+        list.push_back({{"address", cell.address}, {"byte", cell.value & 0xFF}});
+    }
+    return list;
+}
+
+// Write's own start and checks, then the cells it would store; nothing is sent to a cell.
+int dry_run(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+    session.begin_command();
+    ProgramState& state = session.state;
+    if (!begin_controller_command(state, session.form,
+                                  {.values_read = true, .adapter_checked = true})) {
+        return session.status_since_command();
+    }
+    const std::optional<WritePlan> plan = plan_parameter_writes(state, session.form);
+    if (!plan) {
+        return session.status_since_command();
+    }
+    finish_status(state, kBlank);
+    const std::vector<CellWrite> cells = cells_of(*plan);
+    if (o.json) {
+        print_json(env, Json{{"dry_run", true}, {"cells", cells_json(cells)}});
+        return kExitOk;
+    }
+    for (const CellWrite& cell : cells) {
+        env.out << "cell " << int(cell.address) << " = " << hex_byte(cell.value & 0xFF) << '\n';
+    }
+    return kExitOk;
+}
+
+int write(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+    if (const int status = read_and_show_set(o, env, session); status != kExitOk) {
+        return status;
+    }
+    if (o.dry_run) {
+        return dry_run(o, env, session);
+    }
+    if (const int status = session.run_window_command(ids::kWriteButton); status != kExitOk) {
+        return status;
+    }
+    if (o.json) {
+        print_json(env, Json{{"written", o.file}});
+    }
+    note(o, env, o.file + " written");
+    return kExitOk;
+}
+
+int diff(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+    ParamSet expected;
+    if (const int status = load_set_file(o.file, env, expected); status != kExitOk) {
+        return status;
+    }
+    if (const int status = read_controller(session); status != kExitOk) {
+        return status;
+    }
+    const ParamSet actual = param_set_from_form(session.state, session.form);
+    const auto differences = compare_param_sets(expected, actual);
+    if (o.json) {
+        Json list = Json::array();
+        for (const SetDifference& d : differences) {
+            list.push_back({{"field", d.field},
+                            {"file", Json::parse(d.expected)},
+                            {"controller", Json::parse(d.actual)}});
+        }
+        print_json(env, Json{{"equal", differences.empty()}, {"differences", list}});
+    } else {
+        for (const SetDifference& d : differences) {
+            env.out << d.field << ": file " << d.expected << ", controller " << d.actual << '\n';
+        }
+    }
+    return differences.empty() ? kExitOk : kExitDiffers;
+}
+
+// The lock dialog as its user would work it: Lesen, the chosen boxes ticked or cleared,
+// Schreiben, Ende.
+int lock(const CliOptions& o, CliEnvironment& env, CliSession& session, bool locking) {
+    if (const int status = read_controller(session); status != kExitOk) {
+        return status;
+    }
+    bool written = false;
+    session.desktop.queue_dialog_script(ids::kLockDialog, [&](headless::HeadlessForm& dialog) {
+        dialog.click(ids::kLockRead);
+        if (!dialog.is_enabled(ids::kLockWrite)) {
+            return;
+        }
+        for (auto [chosen, box] : {std::pair{o.rc_setup, ids::kLockRcSetup},
+                                   std::pair{o.test_program, ids::kLockTestProgram}}) {
+            if (chosen && dialog.is_checked(box) != locking) {
+                dialog.click(box);
+            }
+        }
+        dialog.click(ids::kLockWrite);
+        written = true;
+    });
+    if (const int status = session.run_window_command(ids::kMenuLockFunctions);
+        status != kExitOk || !written) {
+        return status != kExitOk ? status : kExitRefused;
+    }
+    const uint8_t lock_byte = session.state.kept_lock_byte;
+    if (o.json) {
+        print_json(env, Json{{"rc_setup_locked", rc_setup_locked(lock_byte)},
+                             {"test_program_locked", test_program_locked(lock_byte)}});
+    } else {
+        env.out << "rc setup: " << (rc_setup_locked(lock_byte) ? "locked" : "allowed") << '\n'
+                << "test program: " << (test_program_locked(lock_byte) ? "locked" : "allowed")
+                << '\n';
+    }
+    return kExitOk;
+}
+
+int lock_chosen(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+    return lock(o, env, session, true);
+}
+
+int unlock_chosen(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+    return lock(o, env, session, false);
+}
+
+struct SessionCommand {
+    std::string_view name;
+    int (*run)(const CliOptions&, CliEnvironment&, CliSession&);
+};
+
+constexpr SessionCommand kSessionCommands[] = {
+    {"detect", detect}, {"read", read},        {"write", write},
+    {"diff", diff},     {"lock", lock_chosen}, {"unlock", unlock_chosen},
+};
+
+// --- Commands without the controller -----------------------------------------------------
+
+Json optional_text(const std::optional<std::string>& text) {
+    return text ? Json(*text) : Json(nullptr);
+}
+
+void print_port_text(CliEnvironment& env, const PortReport& r) {
+    env.out << r.port << "  " << r.device << (r.from_ports_file ? " (vlsetup.ports)" : "") << ": ";
+    if (!r.exists) {
+        env.out << "missing\n";
+        return;
+    }
+    env.out << "present";
+    if (r.by_id) {
+        env.out << ", " << *r.by_id;
+    }
+    if (r.usb) {
+        env.out << ", USB " << *r.usb;
+    }
+    env.out << (r.may_open ? ", may open" : ", no permission");
+    env.out << (r.held_by ? ", held by " + *r.held_by : ", free") << '\n';
+}
+
+int assign(const CliOptions& o, CliEnvironment& env) {
+    std::string error;
+    switch (assign_port(env.start_directory, o.assign[0], o.assign[1], error)) {
+        case AssignResult::Done:
+            note(o, env, o.assign[0] + " now opens " + o.assign[1]);
+            return kExitOk;
+        case AssignResult::BadArguments:
+            env.err << "vlsetup-cli: ports --assign: " << error << '\n';
+            return kExitUsage;
+        case AssignResult::BadPortsFile:
+            env.err << error << '\n';
+            return kExitBadPortsFile;
+        case AssignResult::NotWritable:
+            env.err << "cannot write " << ports_file_path(env.start_directory) << ": " << error
+                    << '\n';
+            return kExitCannotCreate;
+    }
+    return kExitUsage;
+}
+
+}  // namespace
+
+std::optional<std::string> chosen_port(const CliOptions& o, const CliEnvironment& env) {
+    if (!o.port.empty()) {
+        if (serial_port_number(o.port) != 0 || o.port.starts_with('/')) {
+            return o.port;
+        }
+        return std::nullopt;
+    }
+    std::ifstream settings(
+        (env.start_directory.empty() ? "." : env.start_directory) + "/" + kSettingsFileName,
+        std::ios::binary);
+    std::string text(kPortTextLength, '\0');
+    if (settings.read(text.data(), static_cast<std::streamsize>(text.size())) &&
+        serial_port_number(text) != 0) {
+        return text;
+    }
+    if (o.simulate) {
+        return kSimulatedPort;
+    }
+    return std::nullopt;
+}
+
+int run_ports(const CliOptions& o, CliEnvironment& env) {
+    if (!o.assign.empty()) {
+        return assign(o, env);
+    }
+    const PortsFileCheck file = check_ports_file(env.start_directory);
+    const std::vector<PortReport> reports = report_ports(env.start_directory, env.system);
+    if (o.json) {
+        Json list = Json::array();
+        for (const PortReport& r : reports) {
+            list.push_back({{"port", r.port},
+                            {"device", r.device},
+                            {"from_ports_file", r.from_ports_file},
+                            {"exists", r.exists},
+                            {"by_id", optional_text(r.by_id)},
+                            {"usb", optional_text(r.usb)},
+                            {"may_open", r.may_open},
+                            {"held_by", optional_text(r.held_by)}});
+        }
+        print_json(env, Json{{"ports", list}});
+    } else {
+        for (const PortReport& r : reports) {
+            print_port_text(env, r);
+        }
+    }
+    if (!file.usable) {
+        env.err << file.path << ": not a readable regular file; the default ports apply\n";
+        return kExitBadPortsFile;
+    }
+    for (const IgnoredLine& line : file.ignored) {
+        env.err << file.path << ':' << line.number << ": line ignored: " << line.text << '\n';
+    }
+    return file.ignored.empty() ? kExitOk : kExitBadPortsFile;
+}
+
+int run_sets(const CliOptions& o, CliEnvironment& env) {
+    if (env.sets_directory.empty()) {
+        env.err << "vlsetup-cli: neither XDG_STATE_HOME nor HOME names a directory for sets\n";
+        return kExitNoInput;
+    }
+    const std::vector<KeptSet> sets = list_kept_sets(env.sets_directory);
+    if (o.json) {
+        Json list = Json::array();
+        for (const KeptSet& kept : sets) {
+            list.push_back(
+                {{"file", kept.path},
+                 {"version", kept.readable ? Json(kept.source.version_text) : Json(nullptr)}});
+        }
+        print_json(env, Json{{"directory", env.sets_directory}, {"sets", list}});
+    } else {
+        for (const KeptSet& kept : sets) {
+            env.out << kept.path << (kept.readable ? "" : "  (not a readable set)") << '\n';
+        }
+    }
+    note(o, env, std::to_string(sets.size()) + " sets in " + env.sets_directory);
+    return kExitOk;
+}
+
+int run_session_command(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+    for (const SessionCommand& command : kSessionCommands) {
+        if (command.name == o.command) {
+            return command.run(o, env, session);
+        }
+    }
+    env.err << "vlsetup-cli: unknown command " << o.command << '\n';
+    return kExitUsage;
+}
+
+}  // namespace vl::cli

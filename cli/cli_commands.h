@@ -1,0 +1,38 @@
+#pragma once
+// The commands of vlsetup-cli, each given the parsed command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/cli_session.h"
+
+namespace vl::cli {
+
+struct CliOptions {
+    std::string port;
+    bool simulate = false;
+    bool json = false;
+    bool quiet = false;
+    bool progress = false;
+    std::string command;
+    std::vector<std::string> assign;  // ports --assign COMn DEVICE
+    std::string output;               // read -o
+    std::string file;                 // write, diff
+    bool dry_run = false;
+    bool force = false;
+    bool rc_setup = false;
+    bool test_program = false;
+};
+
+// The port of the command line, else the serial port vlsetup.cfg names (read only, never
+// created), else COM1 on the simulator; nothing when none is known.
+std::optional<std::string> chosen_port(const CliOptions& o, const CliEnvironment& env);
+
+int run_ports(const CliOptions& o, CliEnvironment& env);
+int run_sets(const CliOptions& o, CliEnvironment& env);
+// detect, read, write, diff, lock and unlock on the session's port.
+int run_session_command(const CliOptions& o, CliEnvironment& env, CliSession& session);
+
+}  // namespace vl::cli

@@ -1,0 +1,31 @@
+#pragma once
+// The desktop of the command line: no window opens and nobody is asked. A message box is one
+// line on the error output, "caption: text", with the program's texts as they are; a question
+// is answered by the command line (--yes), a dialog by the script of the command that opens it.
+
+#include <ostream>
+
+#include "headless/scripted_desktop.h"
+
+namespace vl::cli {
+
+class CliDesktop : public headless::ScriptedDesktop {
+  public:
+    explicit CliDesktop(std::ostream& err) : err_(err) {}
+
+    // An OK/Cancel question is answered OK only when the command line said yes.
+    void set_confirmed(bool confirmed) { confirmed_ = confirmed; }
+
+    MessageResult message_box(DialogWindow* owner, const std::string& text,
+                              const std::string& caption, MessageButtons buttons) override;
+
+  private:
+    std::ostream& err_;
+    bool confirmed_ = false;
+};
+
+// "caption: text" on one line: line breaks inside the text become blanks, trailing ones go; a
+// box without caption shows its text alone.
+std::string box_line(const std::string& caption, const std::string& text);
+
+}  // namespace vl::cli

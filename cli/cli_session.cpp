@@ -1,0 +1,58 @@
+#include "cli/cli_session.h"
+
+#include <vector>
+
+#include "app/main_window_commands.h"
+#include "cli/exit_status.h"
+#include "line/serial_port.h"
+#include "params/main_form.h"
+#include "resources/ids.h"
+
+namespace vl::cli {
+
+CliSession::CliSession(SerialDevice& serial, TickClock& clock, std::ostream& err,
+                       const std::string& start_directory, const std::string& sets_directory)
+    // The handler is made after the form, but only the form's start-up below calls it.
+    : desktop(err),
+      state(serial, clock, desktop, start_directory),
+      form(ids::kMainDialog, &handler_) {
+    state.sets_directory = sets_directory;
+    form.init();
+}
+
+CliSession::~CliSession() {
+    close_adapter_port(state);
+}
+
+void CliSession::choose_port(const std::string& port) {
+    state.port.serial_chosen = true;
+    state.port.label = port;
+    state.port.device_name = port;
+}
+
+int CliSession::run_window_command(int command) {
+    begin_command();
+    // Every command the CLI sends has a row in the table.
+    static_cast<void>(run_main_window_command(state, form, command));
+    return status_since_command();
+}
+
+int CliSession::status_since_command() const {
+    const auto& boxes = desktop.messages();
+    const std::vector<headless::RecordedMessage> shown(boxes.begin() + boxes_before_, boxes.end());
+    return status_of_boxes(shown, state.serial.last_error());
+}
+
+// The main window's start-up without the settings file: the port comes from the command line.
+void CliSession::MainForm::on_init(DialogWindow& window) {
+    state_.main_window = &window;
+    state_.current_window = &window;
+    window.set_enabled(ids::kStatusField, false);
+    fill_main_form_lists(window);
+}
+
+void CliSession::MainForm::on_command(DialogWindow& window, int command) {
+    static_cast<void>(run_main_window_command(state_, window, command));
+}
+
+}  // namespace vl::cli

@@ -1,0 +1,53 @@
+#pragma once
+// One run of the program's own commands without a window: the program state on the chosen port,
+// the headless main form whose commands run through the main window's table, and the desktop
+// that turns each box into a line on the error output.
+
+#include <string>
+
+#include "cli/cli_desktop.h"
+#include "core/program_state.h"
+#include "headless/headless_form.h"
+
+namespace vl::cli {
+
+class CliSession {
+  public:
+    CliSession(SerialDevice& serial, TickClock& clock, std::ostream& err,
+               const std::string& start_directory, const std::string& sets_directory);
+    // Lets go of the port, as the window's end does.
+    ~CliSession();
+    CliSession(const CliSession&) = delete;
+    CliSession& operator=(const CliSession&) = delete;
+
+    // Chooses the port the commands use: "COM1" .. "COM8" or a device path.
+    void choose_port(const std::string& port);
+
+    // Runs a command of the main window through its table; the exit status of the boxes it
+    // showed (0 for none).
+    int run_window_command(int command);
+    // The exit status of the boxes shown since the last command began.
+    int status_since_command() const;
+    // Marks the start of a command run directly rather than through the table.
+    void begin_command() { boxes_before_ = desktop.messages().size(); }
+
+    CliDesktop desktop;
+    ProgramState state;
+    headless::HeadlessForm form;
+
+  private:
+    class MainForm : public DialogHandler {
+      public:
+        explicit MainForm(ProgramState& state) : state_(state) {}
+        void on_init(DialogWindow& window) override;
+        void on_command(DialogWindow& window, int command) override;
+
+      private:
+        ProgramState& state_;
+    };
+
+    MainForm handler_{state};
+    std::size_t boxes_before_ = 0;
+};
+
+}  // namespace vl::cli

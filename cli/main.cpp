@@ -1,0 +1,25 @@
+// vlsetup-cli: the setup program's jobs from the command line, for scripts and for machines
+// without a display. See run_cli for the program; main wires in the process's streams and
+// directories.
+
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/kept_sets.h"
+#include "app/shell.h"
+#include "cli/cli.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    vl::cli::CliEnvironment env{.out = std::cout,
+                                .err = std::cerr,
+                                .err_is_terminal = ::isatty(STDERR_FILENO) == 1,
+                                .start_directory = vl::find_start_directory(),
+                                .sets_directory = vl::default_sets_directory()};
+    const int status = vl::cli::run_cli(args, env);
+    std::cout.flush();
+    return status;
+}

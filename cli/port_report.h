@@ -1,0 +1,61 @@
+#pragma once
+// What stands behind COM1 to COM8 on this machine, for `vlsetup-cli ports`: the device each
+// name maps to (by default or through vlsetup.ports), whether it exists, its stable
+// /dev/serial/by-id name and USB description, whether this user may open it and whether another
+// program holds it. And the one change the command makes: a port moved in vlsetup.ports.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vl::cli {
+
+// Where the system shows its devices; tests point these elsewhere.
+struct SystemPaths {
+    std::string serial_by_id = "/dev/serial/by-id";
+    std::string sys_class_tty = "/sys/class/tty";
+    std::string proc = "/proc";
+};
+
+struct PortReport {
+    std::string port;    // "COM1" .. "COM8"
+    std::string device;  // the device path it opens
+    bool from_ports_file = false;
+    bool exists = false;
+    std::optional<std::string> by_id;    // its /dev/serial/by-id name
+    std::optional<std::string> usb;      // "maker product (vvvv:pppp)" of a USB adapter
+    bool may_open = false;               // read and write access for this user
+    std::optional<std::string> held_by;  // "pid 1234 (name)" of another program holding it
+};
+
+// A line of vlsetup.ports that names no port and is not a comment: the program ignores it.
+struct IgnoredLine {
+    int number = 0;  // from 1
+    std::string text;
+};
+
+struct PortsFileCheck {
+    std::string path;
+    bool present = false;
+    bool usable = true;  // false: not a regular file, or unreadable
+    std::vector<IgnoredLine> ignored;
+};
+
+std::string ports_file_path(const std::string& start_directory);
+
+std::vector<PortReport> report_ports(const std::string& start_directory,
+                                     const SystemPaths& system = {});
+
+PortsFileCheck check_ports_file(const std::string& start_directory);
+
+// How an assignment ended.
+enum class AssignResult { Done, BadArguments, BadPortsFile, NotWritable };
+
+// Maps port ("COM1" .. "COM8") to device (an absolute path without blanks) in the start
+// directory's vlsetup.ports: its line for that port is replaced (later ones for it go), every
+// other line stays as it was; a missing file is created. The file is never followed through a
+// link, and it is replaced whole through a new file beside it. error says why it failed.
+AssignResult assign_port(const std::string& start_directory, const std::string& port,
+                         const std::string& device, std::string& error);
+
+}  // namespace vl::cli

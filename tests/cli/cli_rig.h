@@ -1,0 +1,106 @@
+#pragma once
+// vlsetup-cli run in-process on the simulated adapter and controller in virtual time: the
+// command line's streams are captured, its start directory and set directory are fresh ones.
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/cli.h"
+#include "params/param_set.h"
+#include "sim/simulator.h"
+#include "tests/posix/pty_port.h"
+
+namespace vl::test {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// A port that fails to open for the reason given, as a port without rights or one held by
+// another program does; every other call goes to the simulator's port.
+class RefusingPort : public SerialDevice {
+  public:
+    RefusingPort(SerialDevice& inner, int error_number)
+        : inner_(inner), error_number_(error_number) {}
+    bool open(const std::string&) override { return false; }
+    void close() override { inner_.close(); }
+    bool is_open() const override { return false; }
+    bool get_line_settings(LineSettings& s) override { return inner_.get_line_settings(s); }
+    bool set_line_settings(const LineSettings& s) override { return inner_.set_line_settings(s); }
+    bool set_read_timeouts(const ReadTimeouts& t) override { return inner_.set_read_timeouts(t); }
+    bool set_dtr(bool level) override { return inner_.set_dtr(level); }
+    bool set_rts(bool level) override { return inner_.set_rts(level); }
+    bool set_break(bool on) override { return inner_.set_break(on); }
+    bool get_modem_status(uint32_t& status) override { return inner_.get_modem_status(status); }
+    std::size_t read(uint8_t* data, std::size_t n) override { return inner_.read(data, n); }
+    std::size_t write(const uint8_t* data, std::size_t n) override { return inner_.write(data, n); }
+    SerialError last_error() const override { return {"open", error_number_, "refused"}; }
+
+  private:
+    SerialDevice& inner_;
+    int error_number_;
+};
+
+class CliRig {
+  public:
+    explicit CliRig(sim::SimOptions options = {}) : sim(std::move(options)) {}
+
+    // Runs one command line on COM1 unless it names another port.
+    CliRun run(std::vector<std::string> args) {
+        std::ostringstream out;
+        std::ostringstream err;
+        cli::CliEnvironment env{.out = out,
+                                .err = err,
+                                .start_directory = directory.path(),
+                                .sets_directory = sets_directory(),
+                                .serial = port != nullptr ? port : &sim.serial(),
+                                .clock = &sim.clock()};
+        args.insert(args.begin(), {"--port", "COM1"});
+        const int status = cli::run_cli(args, env);
+        return {status, out.str(), err.str()};
+    }
+
+    std::string path(const std::string& name) const { return directory.path() + "/" + name; }
+    std::string sets_directory() const { return path("sets"); }
+
+    // The set this rig's controller holds, as a Read saves it.
+    ParamSet read_set() {
+        const CliRun saved = run({"read", "-o", path("read.json")});
+        EXPECT_EQ(saved.status, 0) << saved.err;
+        std::ifstream file(path("read.json"));
+        std::stringstream text;
+        text << file.rdbuf();
+        auto parsed = parse_param_set(text.str());
+        EXPECT_TRUE(std::holds_alternative<ParamSet>(parsed)) << text.str();
+        return std::holds_alternative<ParamSet>(parsed) ? std::get<ParamSet>(parsed) : ParamSet{};
+    }
+
+    std::string save(const std::string& name, const ParamSet& set) const {
+        directory.write_file(name, param_set_json(set));
+        return path(name);
+    }
+
+    int writes_logged() {
+        int writes = 0;
+        for (const auto& record : sim.controller().command_log()) {
+            writes += record.kind == sim::CommandKind::Write ? 1 : 0;
+        }
+        return writes;
+    }
+
+    sim::Simulator sim;
+    TempDirectory directory;
+    SerialDevice* port = nullptr;  // in place of the simulator's port
+};
+
+inline sim::SimOptions with_controller(sim::ControllerConfig config) {
+    sim::SimOptions options;
+    options.controller = std::move(config);
+    return options;
+}
+
+}  // namespace vl::test

@@ -1,0 +1,260 @@
+// vlsetup-cli in-process on the simulator: the exit status of every kind of failure, and the
+// set commands: a dry run sends no write, a saved set written back leaves the controller as it
+// was, diff tells equal from different, a refused set names its field.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "sim/controller_presets.h"
+#include "tests/cli/cli_rig.h"
+
+namespace vl::test {
+namespace {
+
+struct StatusCase {
+    const char* name;
+    std::function<sim::SimOptions()> options;
+    std::function<void(ParamSet&)> change_set;  // for a write; nullptr: the command is read
+    int refusing_errno;                         // 0: the port opens
+    int status;
+    const char* first_error_line;  // what the first line on stderr holds
+};
+
+sim::SimOptions defaults() {
+    return {};
+}
+
+class ExitStatus : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(ExitStatus, TellsTheKindOfFailure) {
+    const StatusCase& c = GetParam();
+    // The set to write is read from a sound controller first.
+    CliRig source;
+    ParamSet set = source.read_set();
+    CliRig rig(c.options());
+    RefusingPort refusing(rig.sim.serial(), c.refusing_errno);
+    if (c.refusing_errno != 0) {
+        rig.port = &refusing;
+    }
+    CliRun run;
+    if (c.change_set) {
+        c.change_set(set);
+        run = rig.run({"write", rig.save("set.json", set)});
+    } else {
+        run = rig.run({"read"});
+    }
+    EXPECT_EQ(run.status, c.status) << run.err;
+    const std::string first_line = run.err.substr(0, run.err.find('\n'));
+    EXPECT_NE(first_line.find(c.first_error_line), std::string::npos) << first_line;
+    if (c.status != 0) {
+        EXPECT_EQ(run.out, "") << "no data after a failure";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, ExitStatus,
+    testing::Values(
+        StatusCase{"ReadOk", defaults, nullptr, 0, 0, ""},
+        StatusCase{"NoAdapter",
+                   [] {
+                       sim::SimOptions o;
+                       o.adapter_present = false;
+                       return o;
+                   },
+                   nullptr, 0, 69, "Error: No Adaptor found at COM1"},
+        StatusCase{"NoController", [] { return with_controller(sim::presets::other_device(0x00)); },
+                   nullptr, 0, 69, "ERROR!: Keine Verbindung!"},
+        StatusCase{"OtherDevice", [] { return with_controller(sim::presets::other_device(0xFA)); },
+                   nullptr, 0, 76, "ERROR!: falsches Gerät!"},
+        StatusCase{"NotSetUp", [] { return with_controller(sim::presets::not_set_up()); }, nullptr,
+                   0, 65, "Error: Erst nach Setup mit Fernsteuerung verfügbar!"},
+        StatusCase{"PortCannotOpen",
+                   [] {
+                       sim::SimOptions o;
+                       o.port_openable = false;
+                       return o;
+                   },
+                   nullptr, 0, 74, "Error: COM-Init-Error!"},
+        StatusCase{"NoPermission", defaults, nullptr, EACCES, 77, "Error: COM-Init-Error!"},
+        StatusCase{"NotPermitted", defaults, nullptr, EPERM, 77, "Error: COM-Init-Error!"},
+        StatusCase{"HeldElsewhere", defaults, nullptr, EBUSY, 75, "Error: COM-Init-Error!"},
+        StatusCase{"LockedByAnother", defaults, nullptr, EWOULDBLOCK, 75, "Error: COM-Init-Error!"},
+        StatusCase{"WriteOk", defaults, [](ParamSet& s) { s.control_speed = 30; }, 0, 0,
+                   "set.json written"},
+        StatusCase{"WriteMismatch",
+                   [] {
+                       sim::ControllerConfig config = sim::presets::full_featured();
+                       config.faults.stuck_cell = 14;
+                       return with_controller(config);
+                   },
+                   [](ParamSet& s) { s.control_speed = 30; }, 0, 76, "Error!: Schreibfehler!"},
+        StatusCase{"WriteCheckRefuses", defaults, [](ParamSet& s) { s.control_speed = 60; }, 0, 65,
+                   "Error!: Softanlauf 1 - 50!"},
+        StatusCase{"WriteToAnotherFamily",
+                   [] { return with_controller(sim::presets::family_3000()); }, [](ParamSet&) {}, 0,
+                   65,
+                   "controller: read from a controller of family 0x1000, this one is of family "
+                   "0x3000 (--force writes it anyway)"}),
+    [](const testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
+
+TEST(Cli, FailuresBeforeTheControllerHaveTheirOwnStatus) {
+    CliRig rig;
+    const std::string missing = rig.path("missing.json");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"frobnicate"}, 64},
+        {{"write"}, 64},
+        {{"lock"}, 64},
+        {{"--port", "LPT1", "read"}, 64},
+        {{"write", missing}, 66},
+        {{"diff", missing}, 66},
+        {{"read", "-o", rig.path("no/such/dir/set.json")}, 73},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = rig.run(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.front() << ": " << run.err;
+    }
+    EXPECT_EQ(rig.writes_logged(), 0);
+}
+
+TEST(Cli, HelpOfEveryCommandListsTheExitCodes) {
+    CliRig rig;
+    for (const char* command : {"ports", "detect", "read", "write", "diff", "lock", "sets"}) {
+        const CliRun run = rig.run({command, "--help"});
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_NE(run.out.find("  77  no permission for the port"), std::string::npos) << command;
+    }
+}
+
+TEST(Cli, DryRunShowsTheCellsAndSendsNoWrite) {
+    CliRig rig;
+    ParamSet set = rig.read_set();
+    set.control_speed = 33;
+    set.rpm_control = false;
+    const std::string file = rig.save("set.json", set);
+    const auto cells_before = rig.sim.controller().cells();
+    const CliRun run = rig.run({"--json", "write", "--dry-run", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(rig.writes_logged(), 0) << rig.sim.controller().command_log_text();
+    EXPECT_EQ(rig.sim.controller().cells(), cells_before);
+
+    const auto shown = nlohmann::json::parse(run.out);
+    const auto& cells = shown["cells"];
+    ASSERT_EQ(cells.size(), 22u) << run.out;  // every cell Write stores on this controller
+    EXPECT_EQ(cells[0], (nlohmann::json{{"address", 9}, {"byte", 0x0E}}));   // 1.90 ms: 3799
+    EXPECT_EQ(cells[7], (nlohmann::json{{"address", 27}, {"byte", 0xFF}}));  // governor off
+    EXPECT_EQ(cells[11], (nlohmann::json{{"address", 14}, {"byte", 33}}));
+}
+
+TEST(Cli, ASavedSetWrittenBackLeavesTheControllerAsItWas) {
+    CliRig rig;
+    const auto cells_before = rig.sim.controller().cells();
+    ASSERT_EQ(rig.run({"read", "-o", rig.path("backup.json")}).status, 0);
+    rig.sim.controller().clear_command_log();
+    const CliRun run = rig.run({"write", rig.path("backup.json")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(rig.writes_logged(), 22) << "the whole set went to the controller";
+    EXPECT_EQ(rig.sim.controller().cells(), cells_before);
+}
+
+TEST(Cli, ASetRestoresAChangedController) {
+    CliRig rig;
+    ASSERT_EQ(rig.run({"read", "-o", rig.path("backup.json")}).status, 0);
+    const auto cells_before = rig.sim.controller().cells();
+    rig.sim.controller().set_cell(14, 44);  // control speed changed elsewhere
+    rig.sim.controller().set_cell(26, 3);   // signal tolerance high
+    EXPECT_EQ(rig.run({"diff", rig.path("backup.json")}).out,
+              "control_speed: file 20, controller 44\n"
+              "signal_tolerance: file {\"index\":1,\"text\":\"mittel\"}, controller "
+              "{\"index\":2,\"text\":\"hoch (für Helis)\"}\n");
+    ASSERT_EQ(rig.run({"write", rig.path("backup.json")}).status, 0);
+    EXPECT_EQ(rig.sim.controller().cells(), cells_before);
+    const CliRun equal = rig.run({"diff", rig.path("backup.json")});
+    EXPECT_EQ(equal.status, 0);
+    EXPECT_EQ(equal.out, "");
+}
+
+TEST(Cli, DiffTellsEqualFromDifferent) {
+    CliRig rig;
+    ParamSet set = rig.read_set();
+    const std::string same = rig.save("same.json", set);
+    set.startup_power = 7;
+    const std::string other = rig.save("other.json", set);
+
+    const CliRun equal = rig.run({"--json", "diff", same});
+    EXPECT_EQ(equal.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(equal.out)["equal"], true);
+    const CliRun differs = rig.run({"--json", "diff", other});
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_EQ(
+        nlohmann::json::parse(differs.out)["differences"],
+        nlohmann::json::parse(R"([{"field": "startup_power", "file": 7, "controller": 25}])"));
+    EXPECT_EQ(rig.writes_logged(), 0);
+}
+
+TEST(Cli, ARefusedSetNamesItsFieldAndNothingIsSent) {
+    CliRig rig;
+    rig.directory.write_file("bad.json", "{\"format\": 1, \"controller\": {}}");
+    const std::string bad = rig.path("bad.json");
+    const CliRun run = rig.run({"write", bad});
+    EXPECT_EQ(run.status, 65);
+    EXPECT_EQ(run.err, bad + ": controller.version: missing\n");
+    EXPECT_TRUE(rig.sim.controller().command_log().empty()) << "refused before the port opens";
+}
+
+TEST(Cli, ASetOfAnotherFamilyIsWrittenWhenForced) {
+    CliRig source;
+    const ParamSet set = source.read_set();
+    CliRig rig(with_controller(sim::presets::family_3000()));
+    const CliRun run = rig.run({"write", "--force", rig.save("set.json", set)});
+    // Forced past the family, the set meets Write's own checks: this controller's clock and
+    // feature set take the rest.
+    EXPECT_NE(run.status, 65) << run.err;
+    EXPECT_GT(rig.writes_logged(), 0) << run.err;
+}
+
+TEST(Cli, LockAndUnlockChangeOnlyTheChosenLock) {
+    CliRig rig(with_controller(sim::presets::with_lock_byte(0xFF)));
+    const CliRun locked = rig.run({"--json", "lock", "--test-program"});
+    ASSERT_EQ(locked.status, 0) << locked.err;
+    EXPECT_EQ(rig.sim.controller().cell(13), 0xFD);
+    EXPECT_EQ(nlohmann::json::parse(locked.out),
+              nlohmann::json::parse(R"({"rc_setup_locked": false, "test_program_locked": true})"));
+    ASSERT_EQ(rig.run({"lock", "--rc-setup"}).status, 0);
+    EXPECT_EQ(rig.sim.controller().cell(13), 0xFC);
+    const CliRun unlocked = rig.run({"unlock", "--rc-setup", "--test-program"});
+    ASSERT_EQ(unlocked.status, 0) << unlocked.err;
+    EXPECT_EQ(unlocked.out, "rc setup: allowed\ntest program: allowed\n");
+    EXPECT_EQ(rig.sim.controller().cell(13), 0xFF);
+}
+
+TEST(Cli, LockOnAControllerTooOldIsRefused) {
+    CliRig rig(with_controller(sim::presets::version_1002()));
+    const CliRun run = rig.run({"lock", "--rc-setup"});
+    EXPECT_EQ(run.status, 65);
+    EXPECT_EQ(run.err, "ERROR!: Funktion bei dieser Controllerversion nicht verfügbar!\n");
+    EXPECT_EQ(rig.writes_logged(), 0);
+}
+
+TEST(Cli, DetectNamesLinkAndController) {
+    CliRig rig;
+    const CliRun run = rig.run({"--json", "detect"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"({
+        "adapter": true, "link": "SPI", "device_code": "FC", "version": "V 10.11-1F",
+        "version_word": 4113, "type_bits": 31, "accepted": true})"));
+
+    CliRig old(with_controller(sim::presets::needs_newer_setup()));
+    const CliRun refused = old.run({"detect"});
+    EXPECT_EQ(refused.status, 65);
+    EXPECT_EQ(refused.err, "detect: Bitte aktuelles Setup-Programm downloaden!\n");
+}
+
+}  // namespace
+}  // namespace vl::test

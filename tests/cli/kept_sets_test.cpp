@@ -1,0 +1,110 @@
+// Every successful Read keeps its set: in the window (through the main window's command table)
+// and on the command line; a set that cannot be kept never fails the Read.
+
+#include "app/kept_sets.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "params/param_set_form.h"
+#include "tests/cli/cli_rig.h"
+#include "tests/params/params_rig.h"
+
+namespace vl::test {
+namespace {
+
+std::string file_text(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(KeptSets, TheWindowsReadKeepsTheSetItShows) {
+    TempDirectory directory;
+    ParamsRig rig(sim::presets::full_featured(), sim::Wiring::SpiAdapter);
+    rig.state.sets_directory = directory.path() + "/state/vlsetup/sets";
+    rig.read_ok();
+    rig.read_ok();
+
+    const auto kept = list_kept_sets(rig.state.sets_directory);
+    ASSERT_EQ(kept.size(), 2u) << "a second Read in the same second gets its own name";
+    EXPECT_NE(kept[0].name, kept[1].name);
+    EXPECT_TRUE(kept[0].name.ends_with("-V10.11-1F.json")) << kept[0].name;
+    EXPECT_EQ(file_text(kept[1].path), param_set_json(param_set_from_form(rig.state, rig.form)));
+
+    struct stat info {};
+    ASSERT_EQ(::stat(rig.state.sets_directory.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << "one user's controllers";
+    ASSERT_EQ(::stat(kept[0].path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0077, 0u);
+}
+
+TEST(KeptSets, ASetThatCannotBeKeptLeavesTheReadAsItWas) {
+    TempDirectory directory;
+    directory.write_file("plain-file", "");
+    ParamsRig rig(sim::presets::full_featured(), sim::Wiring::SpiAdapter);
+    rig.state.sets_directory = directory.path() + "/plain-file/sets";
+    rig.read_ok();  // no box, status "OK"
+    EXPECT_EQ(rig.desktop.beep_count(), 1);
+    EXPECT_TRUE(rig.form.is_enabled(ids::kWriteButton));
+}
+
+TEST(KeptSets, ARefusedReadKeepsNothing) {
+    TempDirectory directory;
+    ParamsRig rig(sim::presets::not_set_up(), sim::Wiring::SpiAdapter);
+    rig.state.sets_directory = directory.path() + "/sets";
+    rig.form.click(ids::kReadButton);
+    ASSERT_EQ(rig.message_texts().size(), 1u);
+    EXPECT_TRUE(list_kept_sets(rig.state.sets_directory).empty());
+}
+
+TEST(KeptSets, TheCommandLineKeepsAndListsThem) {
+    CliRig rig;
+    ASSERT_EQ(rig.run({"read"}).status, 0);
+    ASSERT_EQ(rig.run({"diff", rig.save("x.json", rig.read_set())}).status, 0);
+    rig.directory.write_file("sets/notes.json", "not a set");
+    const CliRun listed = rig.run({"--json", "sets"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const auto shown = nlohmann::json::parse(listed.out);
+    EXPECT_EQ(shown["directory"], rig.sets_directory());
+    ASSERT_EQ(shown["sets"].size(), 4u) << listed.out;  // three Reads and the foreign file
+    int readable = 0;
+    for (const auto& set : shown["sets"]) {
+        readable += set["version"] == "V 10.11-1F" ? 1 : 0;
+    }
+    EXPECT_EQ(readable, 3);
+}
+
+TEST(KeptSets, TheDirectoryFollowsTheStateHome) {
+    struct Case {
+        const char* state_home;
+        const char* home;
+        const char* directory;
+    } cases[] = {
+        {"/x/state", "/home/u", "/x/state/vlsetup/sets"},
+        {nullptr, "/home/u", "/home/u/.local/state/vlsetup/sets"},
+        {"relative/state", "/home/u", "/home/u/.local/state/vlsetup/sets"},
+        {nullptr, nullptr, ""},
+    };
+    const char* saved_state = std::getenv("XDG_STATE_HOME");
+    const char* saved_home = std::getenv("HOME");
+    const std::string state_before = saved_state ? saved_state : "";
+    const std::string home_before = saved_home ? saved_home : "";
+    for (const Case& c : cases) {
+        c.state_home ? ::setenv("XDG_STATE_HOME", c.state_home, 1) : ::unsetenv("XDG_STATE_HOME");
+        c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+        EXPECT_EQ(default_sets_directory(), c.directory);
+    }
+    saved_state ? ::setenv("XDG_STATE_HOME", state_before.c_str(), 1)
+                : ::unsetenv("XDG_STATE_HOME");
+    saved_home ? ::setenv("HOME", home_before.c_str(), 1) : ::unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace vl::test
