@@ -268,7 +268,7 @@ bool read_parameter_values(ProgramState& state, DialogWindow& main_window) {
     set_status_text(state, kBlank);
     if (!fill_form(state, main_window)) {
         static_cast<void>(replies_arrived(state));  // tells the user and ends the command
-        return;
+        return false;
     }
     set_status_text(state, kStatusDone);
     repaint_current_window(state);
