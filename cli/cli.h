@@ -21,7 +21,7 @@ struct CliEnvironment {
     // The port and clock to run on in place of the ones the command line chooses (tests).
     SerialDevice* serial = nullptr;
     TickClock* clock = nullptr;
-    SystemPaths system{};
+    posix::SystemPaths system{};
 };
 
 // Runs one command line (without the program name); returns the exit status.

@@ -1,5 +1,7 @@
 #include "cli/cli_desktop.h"
 
+#include <algorithm>
+
 namespace vl::cli {
 
 std::string box_line(const std::string& caption, const std::string& text) {
@@ -24,6 +26,18 @@ MessageResult CliDesktop::message_box(DialogWindow* owner, const std::string& te
         return MessageResult::Cancel;
     }
     return MessageResult::Ok;
+}
+
+void CliDesktop::detailed_message_box(DialogWindow* owner, const std::string& text,
+                                      const std::string& caption, const std::string& detail) {
+    ScriptedDesktop::detailed_message_box(owner, text, caption, detail);
+    err_ << box_line(caption, text) << '\n';
+    std::size_t start = 0;
+    while (start < detail.size()) {
+        const std::size_t end = std::min(detail.find('\n', start), detail.size());
+        err_ << "  " << detail.substr(start, end - start) << '\n';
+        start = end + 1;
+    }
 }
 
 }  // namespace vl::cli

@@ -18,6 +18,9 @@ class CliDesktop : public headless::ScriptedDesktop {
 
     MessageResult message_box(DialogWindow* owner, const std::string& text,
                               const std::string& caption, MessageButtons buttons) override;
+    // The box's line, then its detail (why, and what to do) indented beneath it.
+    void detailed_message_box(DialogWindow* owner, const std::string& text,
+                              const std::string& caption, const std::string& detail) override;
 
   private:
     std::ostream& err_;

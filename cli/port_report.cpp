@@ -4,105 +4,39 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
-#include "app/file_replace.h"
 #include "posix/port_map.h"
 
 namespace vl::cli {
-namespace fs = std::filesystem;
 namespace {
-
-// A ports file is a few lines; a far larger one is no ports file.
-constexpr std::size_t kLargestPortsFile = 1 << 16;
-constexpr mode_t kNewPortsFileMode = 0644;
-
-std::string canonical_or_empty(const fs::path& path) {
-    std::error_code failed;
-    const fs::path resolved = fs::canonical(path, failed);
-    return failed ? std::string() : resolved.string();
-}
-
-std::string first_line_of(const fs::path& path) {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
-}
-
-std::optional<std::string> by_id_name(const std::string& device, const SystemPaths& system) {
-    const std::string target = canonical_or_empty(device);
-    if (target.empty()) {
-        return std::nullopt;
-    }
-    std::error_code failed;
-    for (const auto& entry : fs::directory_iterator(system.serial_by_id, failed)) {
-        if (canonical_or_empty(entry.path()) == target) {
-            return entry.path().string();
-        }
-    }
-    return std::nullopt;
-}
-
-// The USB device above the terminal in sysfs: the first directory up the device's path that
-// carries vendor and product numbers.
-std::optional<std::string> usb_description(const std::string& device, const SystemPaths& system) {
-    const std::string target = canonical_or_empty(device);
-    if (target.empty()) {
-        return std::nullopt;
-    }
-    const std::string tty = fs::path(target).filename().string();
-    fs::path at(canonical_or_empty(fs::path(system.sys_class_tty) / tty / "device"));
-    std::error_code failed;
-    for (; !at.empty() && at != at.root_path(); at = at.parent_path()) {
-        if (!fs::exists(at / "idVendor", failed)) {
-            continue;
-        }
-        std::string text;
-        for (const char* name : {"manufacturer", "product"}) {
-            const std::string part = first_line_of(at / name);
-            if (!part.empty()) {
-                text += (text.empty() ? "" : " ") + part;
-            }
-        }
-        text += (text.empty() ? "(" : " (") + first_line_of(at / "idVendor") + ":" +
-                first_line_of(at / "idProduct") + ")";
-        return text;
-    }
-    return std::nullopt;
-}
-
-// Another process with the device open, found through its open descriptors. A process of
-// another user stays hidden from one without root rights.
-std::optional<std::string> holder_of(const std::string& device, const SystemPaths& system) {
-    const std::string target = canonical_or_empty(device);
-    if (target.empty()) {
-        return std::nullopt;
-    }
-    const std::string self = std::to_string(::getpid());
-    std::error_code failed;
-    for (const auto& process : fs::directory_iterator(system.proc, failed)) {
-        const std::string pid = process.path().filename().string();
-        if (pid == self || pid.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        std::error_code hidden;
-        for (const auto& fd : fs::directory_iterator(process.path() / "fd", hidden)) {
-            std::error_code gone;
-            if (fs::read_symlink(fd.path(), gone).string() == target) {
-                return "pid " + pid + " (" + first_line_of(process.path() / "comm") + ")";
-            }
-        }
-    }
-    return std::nullopt;
-}
 
 std::string port_name(int number) {
     return "COM" + std::to_string(number);
+}
+
+std::optional<std::string> usb_description(const std::string& by_id,
+                                           const std::vector<SerialAdapter>& adapters) {
+    for (const SerialAdapter& adapter : adapters) {
+        if (adapter.by_id_path != by_id || adapter.vendor_id.empty()) {
+            continue;
+        }
+        std::string text = adapter.manufacturer;
+        if (!adapter.product.empty()) {
+            text += (text.empty() ? "" : " ") + adapter.product;
+        }
+        return text + (text.empty() ? "(" : " (") + adapter.vendor_id + ":" + adapter.product_id +
+               ")";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> holder_text(const DeviceFacts& facts) {
+    if (facts.holders.empty()) {
+        return std::nullopt;
+    }
+    const DeviceHolder& holder = facts.holders.front();
+    return "pid " + std::to_string(holder.pid) + " (" + holder.program + ")";
 }
 
 // True for a line the ports file reader takes nothing from and that is not meant as nothing.
@@ -114,83 +48,33 @@ bool ignored_line(const std::string& line) {
     return posix::parse_port_map(line).empty();
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-bool good_device_path(const std::string& device) {
-    return device.starts_with('/') && device.find_first_of(" \t\r\n\v\f#") == std::string::npos;
-}
-
-// Reads the ports file without following a link. Nothing (error set) when it is there but no
-// regular file or unreadable; empty text and mode 0644 when it is missing.
-std::optional<std::string> read_ports_file(const std::string& path, mode_t& mode,
-                                           std::string& error) {
-    mode = kNewPortsFileMode;
+// The ports file's text, read without following a link and without waiting; nothing when the
+// name holds anything but a readable regular file.
+std::optional<std::string> ports_file_text(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        return std::string();
-    }
     if (fd < 0) {
-        error = path + (errno == ELOOP ? ": is a symbolic link"
-                                       : ": " + std::string(std::strerror(errno)));
         return std::nullopt;
     }
     struct stat info {};
-    std::string text;
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (!ok) {
-        error = path + ": not a regular file";
-    }
-    char buffer[4096];
-    while (ok) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
+    std::optional<std::string> text;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        text.emplace();
+        char buffer[4096];
+        ssize_t count = 0;
+        while (text->size() < posix::kPortsFileReadLimit &&
+               (count = ::read(fd, buffer, sizeof buffer)) > 0) {
+            text->append(buffer, static_cast<std::size_t>(count));
         }
-        if (count < 0 || text.size() > kLargestPortsFile) {
-            error = path + ": cannot be read";
-            ok = false;
+        if (count < 0) {
+            text.reset();
         }
-        if (count <= 0) {
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(count));
     }
     ::close(fd);
-    if (!ok) {
-        return std::nullopt;
-    }
-    mode = info.st_mode & 07777;
     return text;
 }
 
-// The file's lines with port's mapping line replaced, later ones for it dropped, or the line
-// added at the end.
-std::string with_assignment(const std::string& text, const std::string& port,
-                            const std::string& device) {
-    const std::string line_for_port = port + " " + device;
-    std::string result;
-    bool placed = false;
-    for (const std::string& line : lines_of(text)) {
-        if (posix::parse_port_map(line).contains(port)) {
-            if (!placed) {
-                result += line_for_port + "\n";
-                placed = true;
-            }
-            continue;
-        }
-        result += line + "\n";
-    }
-    if (!placed) {
-        result += line_for_port + "\n";
-    }
-    return result;
+bool fits_in_ports_file(const std::string& device) {
+    return device.starts_with('/') && device.find_first_of(" \t\r\n\v\f#") == std::string::npos;
 }
 
 }  // namespace
@@ -204,21 +88,25 @@ std::string ports_file_path(const std::string& start_directory) {
 }
 
 std::vector<PortReport> report_ports(const std::string& start_directory,
-                                     const SystemPaths& system) {
+                                     const posix::SystemPaths& system) {
     const posix::PortMap map = posix::load_port_map(start_directory);
+    const std::vector<SerialAdapter> adapters = posix::list_serial_adapters(system);
     std::vector<PortReport> reports;
     for (int n = 1; n <= posix::kPortCount; ++n) {
         PortReport report;
         report.port = port_name(n);
         report.device = posix::device_path_for(report.port, map).value_or("");
         report.from_ports_file = map.contains(report.port);
-        std::error_code failed;
-        report.exists = fs::exists(report.device, failed);
-        if (report.exists) {
-            report.by_id = by_id_name(report.device, system);
-            report.usb = usb_description(report.device, system);
-            report.may_open = ::access(report.device.c_str(), R_OK | W_OK) == 0;
-            report.held_by = holder_of(report.device, system);
+        const DeviceFacts facts = posix::device_facts_of(report.device, system);
+        report.exists = facts.exists;
+        if (facts.exists) {
+            const std::string by_id = posix::by_id_path_of(report.device, system);
+            if (!by_id.empty()) {
+                report.by_id = by_id;
+                report.usb = usb_description(by_id, adapters);
+            }
+            report.may_open = facts.may_open;
+            report.held_by = holder_text(facts);
         }
         reports.push_back(std::move(report));
     }
@@ -233,15 +121,14 @@ PortsFileCheck check_ports_file(const std::string& start_directory) {
         return check;
     }
     check.present = true;
-    mode_t mode = 0;
-    std::string error;
-    const auto text = read_ports_file(check.path, mode, error);
+    const auto text = ports_file_text(check.path);
     if (!text) {
         check.usable = false;
         return check;
     }
+    std::istringstream lines(*text);
     int number = 0;
-    for (const std::string& line : lines_of(*text)) {
+    for (std::string line; std::getline(lines, line);) {
         ++number;
         if (ignored_line(line)) {
             check.ignored.push_back({number, line});
@@ -252,24 +139,14 @@ PortsFileCheck check_ports_file(const std::string& start_directory) {
 
 AssignResult assign_port(const std::string& start_directory, const std::string& port,
                          const std::string& device, std::string& error) {
-    if (posix::parse_port_map(port + " /").empty()) {
-        error = "\"" + port + "\" is not one of COM1 to COM" + std::to_string(posix::kPortCount);
+    if (posix::save_port_assignment(start_directory, port, device, error)) {
+        return AssignResult::Done;
+    }
+    if (posix::parse_port_map(port + " /").empty() || !fits_in_ports_file(device)) {
         return AssignResult::BadArguments;
     }
-    if (!good_device_path(device)) {
-        error = "\"" + device + "\" is not an absolute device path without blanks";
-        return AssignResult::BadArguments;
-    }
-    const std::string path = ports_file_path(start_directory);
-    mode_t mode = 0;
-    const auto text = read_ports_file(path, mode, error);
-    if (!text) {
-        return AssignResult::BadPortsFile;
-    }
-    if (!replace_file(path, with_assignment(*text, port, device), mode, error)) {
-        return AssignResult::NotWritable;
-    }
-    return AssignResult::Done;
+    const PortsFileCheck file = check_ports_file(start_directory);
+    return file.present && !file.usable ? AssignResult::BadPortsFile : AssignResult::NotWritable;
 }
 
 }  // namespace vl::cli

@@ -2,20 +2,16 @@
 // What stands behind COM1 to COM8 on this machine, for `vlsetup-cli ports`: the device each
 // name maps to (by default or through vlsetup.ports), whether it exists, its stable
 // /dev/serial/by-id name and USB description, whether this user may open it and whether another
-// program holds it. And the one change the command makes: a port moved in vlsetup.ports.
+// program holds it, as the port inventory finds them. And the one change the command makes: a
+// port moved in vlsetup.ports.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace vl::cli {
+#include "posix/port_inventory.h"
 
-// Where the system shows its devices; tests point these elsewhere.
-struct SystemPaths {
-    std::string serial_by_id = "/dev/serial/by-id";
-    std::string sys_class_tty = "/sys/class/tty";
-    std::string proc = "/proc";
-};
+namespace vl::cli {
 
 struct PortReport {
     std::string port;    // "COM1" .. "COM8"
@@ -37,14 +33,14 @@ struct IgnoredLine {
 struct PortsFileCheck {
     std::string path;
     bool present = false;
-    bool usable = true;  // false: not a regular file, or unreadable
+    bool usable = true;  // false: a link, not a regular file, or unreadable
     std::vector<IgnoredLine> ignored;
 };
 
 std::string ports_file_path(const std::string& start_directory);
 
 std::vector<PortReport> report_ports(const std::string& start_directory,
-                                     const SystemPaths& system = {});
+                                     const posix::SystemPaths& system = {});
 
 PortsFileCheck check_ports_file(const std::string& start_directory);
 
@@ -52,9 +48,8 @@ PortsFileCheck check_ports_file(const std::string& start_directory);
 enum class AssignResult { Done, BadArguments, BadPortsFile, NotWritable };
 
 // Maps port ("COM1" .. "COM8") to device (an absolute path without blanks) in the start
-// directory's vlsetup.ports: its line for that port is replaced (later ones for it go), every
-// other line stays as it was; a missing file is created. The file is never followed through a
-// link, and it is replaced whole through a new file beside it. error says why it failed.
+// directory's vlsetup.ports, keeping its other lines (see posix::save_port_assignment). error
+// says why it failed.
 AssignResult assign_port(const std::string& start_directory, const std::string& port,
                          const std::string& device, std::string& error);
 

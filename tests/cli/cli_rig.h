@@ -11,6 +11,7 @@
 #include "params/param_set.h"
 #include "sim/simulator.h"
 #include "tests/posix/pty_port.h"
+#include "tests/support/forwarding_serial_device.h"
 
 namespace vl::test {
 
@@ -21,27 +22,16 @@ struct CliRun {
 };
 
 // A port that fails to open for the reason given, as a port without rights or one held by
-// another program does; every other call goes to the simulator's port.
-class RefusingPort : public SerialDevice {
+// another program does.
+class RefusingPort : public ForwardingSerialDevice {
   public:
     RefusingPort(SerialDevice& inner, int error_number)
-        : inner_(inner), error_number_(error_number) {}
+        : ForwardingSerialDevice(inner), error_number_(error_number) {}
     bool open(const std::string&) override { return false; }
-    void close() override { inner_.close(); }
     bool is_open() const override { return false; }
-    bool get_line_settings(LineSettings& s) override { return inner_.get_line_settings(s); }
-    bool set_line_settings(const LineSettings& s) override { return inner_.set_line_settings(s); }
-    bool set_read_timeouts(const ReadTimeouts& t) override { return inner_.set_read_timeouts(t); }
-    bool set_dtr(bool level) override { return inner_.set_dtr(level); }
-    bool set_rts(bool level) override { return inner_.set_rts(level); }
-    bool set_break(bool on) override { return inner_.set_break(on); }
-    bool get_modem_status(uint32_t& status) override { return inner_.get_modem_status(status); }
-    std::size_t read(uint8_t* data, std::size_t n) override { return inner_.read(data, n); }
-    std::size_t write(const uint8_t* data, std::size_t n) override { return inner_.write(data, n); }
     SerialError last_error() const override { return {"open", error_number_, "refused"}; }
 
   private:
-    SerialDevice& inner_;
     int error_number_;
 };
 

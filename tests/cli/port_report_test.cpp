@@ -66,9 +66,10 @@ TEST(Ports, FindsTheUsbAdapterAndTheStableName) {
     fs::create_symlink(pty.slave_path(), stable);
 
     root.write_file("vlsetup.ports", "COM2 " + pty.slave_path() + "\n");
-    const auto moved = cli::report_ports(root.path(), {.serial_by_id = root.path() + "/by-id",
-                                                       .sys_class_tty = root.path() + "/class/tty",
-                                                       .proc = "/proc"});
+    const auto moved = cli::report_ports(
+        root.path(), posix::SystemPaths{.serial_by_id = root.path() + "/by-id",
+                                        .sys_class_tty = root.path() + "/class/tty",
+                                        .proc = "/proc"});
     EXPECT_EQ(moved[1].by_id, stable.string());
     EXPECT_EQ(moved[1].usb, "FTDI FT232R USB UART (0403:6001)");
 }
