@@ -351,7 +351,7 @@ int assign(const CliOptions& o, CliEnvironment& env) {
             env.err << "vlsetup-cli: ports --assign: " << error << '\n';
             return kExitUsage;
         case AssignResult::BadPortsFile:
-            env.err << ports_file_path(env.start_directory) << ": " << error << '\n';
+            env.err << error << '\n';
             return kExitBadPortsFile;
         case AssignResult::NotWritable:
             env.err << "cannot write " << ports_file_path(env.start_directory) << ": " << error

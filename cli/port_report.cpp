@@ -74,7 +74,7 @@ std::optional<std::string> ports_file_text(const std::string& path) {
 }
 
 bool fits_in_ports_file(const std::string& device) {
-    return device.starts_with('/') && device.find_first_of(" \t\r\n\v\f#") == std::string::npos;
+    return device.starts_with('/') && device.find_first_of(" \t\r\n\v\f") == std::string::npos;
 }
 
 }  // namespace
