@@ -79,6 +79,8 @@ std::string request_name(const SeenRequest& seen) {
             return "get serial";
         case TIOCSSERIAL:
             return "set serial";
+        case TIOCGICOUNT:
+            return "count";
         default:
             return "other";
     }
@@ -177,6 +179,11 @@ int ControllerRig::answer(unsigned long request, void* arg) {
     const int bits = line_change ? *static_cast<const int*>(arg) : 0;
     std::lock_guard<std::mutex> guard(mutex_);
     note(request, bits, kernel_errno);
+    // The motor's edges that fell due since the last request reach the line first.
+    for (auto edge = controller_.next_motor_edge_ns(); edge && *edge <= time_.now_ns();
+         edge = controller_.next_motor_edge_ns()) {
+        controller_.take_motor_edge();
+    }
     wiring_.sync();
     uint64_t cost_ns = options_.costs.line_set_ns;
     switch (request) {
@@ -201,6 +208,16 @@ int ControllerRig::answer(unsigned long request, void* arg) {
         case TIOCSBRK:
         case TIOCCBRK:
             wiring_.brk().set(request == TIOCSBRK);
+            break;
+        case TIOCGICOUNT:
+            if (!counts_line_changes_) {
+                errno = kernel_errno;
+                return kernel_result;
+            }
+            *static_cast<serial_icounter_struct*>(arg) = serial_icounter_struct{};
+            static_cast<serial_icounter_struct*>(arg)->cts =
+                static_cast<int>(wiring_.cts_changes());
+            cost_ns = options_.costs.modem_status_ns;
             break;
         default:
             // The serial-driver requests: a pty's own answer stands.

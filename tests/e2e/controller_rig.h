@@ -62,6 +62,13 @@ class ControllerRig {
         return f(controller_);
     }
 
+    // Whether the far side's driver answers the counter request of the CTS changes
+    // (TIOCGICOUNT) from the model; without, the pty's own refusal stands.
+    void set_counts_line_changes(bool counts) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        counts_line_changes_ = counts;
+    }
+
     std::vector<SeenRequest> requests() const;
     // The requests in order: "raise DTR", "lower RTS", "break on", "get" (a run of status
     // reads shows once), "get serial", joined by ", ".
@@ -93,6 +100,7 @@ class ControllerRig {
     sim::AdapterWiring wiring_;
     std::deque<Outgoing> outgoing_;
     std::vector<SeenRequest> seen_;
+    bool counts_line_changes_ = true;
 
     test::PtyOnCom3 port_;
     VlModemShimUnregister unregister_ = nullptr;
