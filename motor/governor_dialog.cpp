@@ -17,6 +17,7 @@
 namespace vl {
 namespace {
 
+// The pause Read has always made between blanking its fields and connecting.
 constexpr uint32_t kReadSettleMs = 100;
 constexpr int kSpeedWidth = 4;            // "%4d"
 constexpr int kPiWidth = 2;               // "%2d"
@@ -144,7 +145,7 @@ void open_governor_dialog(ProgramState& state, DialogWindow& main_window) {
     if (!require_values_read(state)) {
         return;
     }
-    main_window.set_item_text(ids::kMaxFrequencyField, "   ");
+    main_window.set_item_text(ids::kMaxFrequencyField, motor_texts::kThreeBlanks);
     GovernorDialogHandler handler(state, main_window);
     state.desktop.run_dialog(ids::kGovernorDialog, &main_window, handler);
 }

@@ -35,5 +35,7 @@ inline constexpr std::string_view kLabelPropellerSpeed = "Prop-Drehzahl,  U/min"
 
 // What the governor dialog puts into its speed fields while it reads or writes.
 inline constexpr std::string_view kTwoBlanks = "  ";
+// What the main form's frequency field shows once the governor dialog has been opened.
+inline constexpr std::string_view kThreeBlanks = "   ";
 
 }  // namespace vl::motor_texts
