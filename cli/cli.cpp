@@ -52,6 +52,11 @@ void add_commands(CLI::App& app, CliOptions& o) {
         lock->add_flag("--test-program", o.test_program, "the controller's test program");
     }
     app.add_subcommand("sets", "the sets every successful Read has kept");
+    app.add_subcommand("info", "the chip's signature, lock bits and fuses (SPI link only)");
+    CLI::App* update = app.add_subcommand("update", "program the controller's firmware");
+    update->add_option("FILE", o.file, "the update file (.upd)")->required();
+    update->add_flag("--yes", o.yes, "confirm the update (without it nothing is programmed)");
+    update->add_flag("--dry-run", o.dry_run, "check the file against the controller; program none");
     for (CLI::App* command : app.get_subcommands({})) {
         command->fallthrough();
         command->footer(std::string(exit_code_table()));

@@ -15,6 +15,7 @@
 #include "controller/controller_identity.h"
 #include "controller/settings_file.h"
 #include "core/decimal_text.h"
+#include "isp/isp_texts.h"
 #include "link/link_session.h"
 #include "params/param_set.h"
 #include "params/param_set_form.h"
@@ -300,6 +301,121 @@ int lock(const CliOptions& o, CliEnvironment& env, CliSession& session, bool loc
     return kExitOk;
 }
 
+// A percentage the StatusField paints (the update's "42%"): a bar that redraws itself on a
+// terminal or with --progress, else a line at every tenth; other status texts are not shown.
+class ProgressShown {
+  public:
+    ProgressShown(std::ostream& err, bool bar, bool quiet) : err_(err), bar_(bar), quiet_(quiet) {}
+    ~ProgressShown() {
+        if (drawn_) {
+            err_ << '\n';
+        }
+    }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+
+    void show(const std::string& status) {
+        const std::optional<int> percent = percent_of(status);
+        if (quiet_ || !percent) {
+            return;
+        }
+        if (bar_) {
+            const int filled = *percent * kBarWidth / 100;
+            err_ << '\r' << '[' << std::string(filled, '#') << std::string(kBarWidth - filled, ' ')
+                 << "] " << *percent << '%' << std::flush;
+            drawn_ = true;
+        } else if (*percent / 10 != last_tenth_) {
+            last_tenth_ = *percent / 10;
+            err_ << *percent << "%\n";
+        }
+    }
+
+  private:
+    static constexpr int kBarWidth = 40;
+
+    static std::optional<int> percent_of(const std::string& status) {
+        const std::size_t end = status.find_last_not_of(' ');
+        if (end == std::string::npos || status[end] != '%') {
+            return std::nullopt;
+        }
+        const std::optional<int32_t> value = parse_decimal_int(status.substr(0, end));
+        if (!value || *value < 0 || *value > 100) {
+            return std::nullopt;
+        }
+        return *value;
+    }
+
+    std::ostream& err_;
+    bool bar_;
+    bool quiet_;
+    bool drawn_ = false;
+    int last_tenth_ = -1;
+};
+
+// The update as the menu item runs it: the file given as the chooser's answer, the "Warning!"
+// question answered by --yes. Without it the update stops at the question, before any page.
+int update(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+    std::error_code failed;
+    if (!fs::is_regular_file(o.file, failed)) {
+        env.err << o.file << ": no such file\n";
+        return kExitNoInput;
+    }
+    session.desktop.queue_file_choice(fs::absolute(o.file, failed).string());
+    session.desktop.set_confirmed(o.yes && !o.dry_run);
+    int status = kExitOk;
+    {
+        ProgressShown progress(env.err, env.err_is_terminal || o.progress, o.quiet);
+        session.form.on_status = [&progress](const std::string& text) { progress.show(text); };
+        status = session.run_window_command(ids::kMenuUpdate);
+        session.form.on_status = nullptr;
+    }
+    if (status != kExitOk) {
+        return status;
+    }
+    const bool started = session.desktop.questions_declined() == 0;
+    if (o.json) {
+        print_json(env, Json{{"file", o.file}, {"started", started}});
+    }
+    if (started) {
+        note(o, env, "update: " + o.file + " programmed");
+        return kExitOk;
+    }
+    if (o.dry_run) {
+        note(o, env, "update: " + o.file + " fits this controller; not started (--dry-run)");
+        return kExitOk;
+    }
+    env.err << "update: not started; no page was touched: confirm the update with --yes\n";
+    return kExitRefused;
+}
+
+// The processor info: its "Info:" box is the command's result, shown on stdout.
+int info(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+    session.desktop.set_data_caption(std::string(isp_text::kCaptionInfo));
+    if (const int status = session.run_window_command(ids::kMenuProcessorInfo); status != kExitOk) {
+        return status;
+    }
+    const auto& boxes = session.desktop.messages();
+    if (boxes.empty() || boxes.back().caption != isp_text::kCaptionInfo) {
+        return kExitRefused;  // not reached: the command ends in its box or in a failure
+    }
+    std::string lines;
+    Json result;
+    std::istringstream text(boxes.back().text);
+    for (std::string line; std::getline(text, line);) {
+        const std::size_t colon = line.find(": ");
+        if (colon != std::string::npos) {
+            result[line.substr(0, colon)] = line.substr(colon + 2);
+            lines += line + "\n";
+        }
+    }
+    if (o.json) {
+        print_json(env, result);
+    } else {
+        env.out << lines;
+    }
+    return kExitOk;
+}
+
 int lock_chosen(const CliOptions& o, CliEnvironment& env, CliSession& session) {
     return lock(o, env, session, true);
 }
@@ -316,6 +432,7 @@ struct SessionCommand {
 constexpr SessionCommand kSessionCommands[] = {
     {"detect", detect}, {"read", read},        {"write", write},
     {"diff", diff},     {"lock", lock_chosen}, {"unlock", unlock_chosen},
+    {"info", info},     {"update", update},
 };
 
 // --- Commands without the controller -----------------------------------------------------

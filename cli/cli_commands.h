@@ -19,8 +19,9 @@ struct CliOptions {
     std::string command;
     std::vector<std::string> assign;  // ports --assign COMn DEVICE
     std::string output;               // read -o
-    std::string file;                 // write, diff
+    std::string file;                 // write, diff, update
     bool dry_run = false;
+    bool yes = false;  // update: the confirmation
     bool force = false;
     bool rc_setup = false;
     bool test_program = false;
@@ -32,7 +33,7 @@ std::optional<std::string> chosen_port(const CliOptions& o, const CliEnvironment
 
 int run_ports(const CliOptions& o, CliEnvironment& env);
 int run_sets(const CliOptions& o, CliEnvironment& env);
-// detect, read, write, diff, lock and unlock on the session's port.
+// detect, read, write, diff, lock, unlock, info and update on the session's port.
 int run_session_command(const CliOptions& o, CliEnvironment& env, CliSession& session);
 
 }  // namespace vl::cli

@@ -19,10 +19,14 @@ std::string box_line(const std::string& caption, const std::string& text) {
 
 MessageResult CliDesktop::message_box(DialogWindow* owner, const std::string& text,
                                       const std::string& caption, MessageButtons buttons) {
-    // Recorded as well: the exit status is found from the boxes a command showed.
-    static_cast<void>(ScriptedDesktop::message_box(owner, text, caption, MessageButtons::Ok));
-    err_ << box_line(caption, text) << '\n';
+    // Recorded as well: the exit status is found from the boxes a command showed. Nothing is
+    // queued, so the record answers OK; the command line's answer is given below.
+    static_cast<void>(ScriptedDesktop::message_box(owner, text, caption, buttons));
+    if (data_caption_.empty() || caption != data_caption_) {
+        err_ << box_line(caption, text) << '\n';
+    }
     if (buttons == MessageButtons::OkCancel && !confirmed_) {
+        ++declined_;
         return MessageResult::Cancel;
     }
     return MessageResult::Ok;

@@ -4,6 +4,8 @@
 // is answered by the command line (--yes), a dialog by the script of the command that opens it.
 
 #include <ostream>
+#include <string>
+#include <utility>
 
 #include "headless/scripted_desktop.h"
 
@@ -15,6 +17,11 @@ class CliDesktop : public headless::ScriptedDesktop {
 
     // An OK/Cancel question is answered OK only when the command line said yes.
     void set_confirmed(bool confirmed) { confirmed_ = confirmed; }
+    // How many questions were answered Cancel.
+    int questions_declined() const { return declined_; }
+    // Boxes with this caption carry a command's result: recorded, not shown on the error output.
+    void set_data_caption(std::string caption) { data_caption_ = std::move(caption); }
+    const std::string& data_caption() const { return data_caption_; }
 
     MessageResult message_box(DialogWindow* owner, const std::string& text,
                               const std::string& caption, MessageButtons buttons) override;
@@ -25,6 +32,8 @@ class CliDesktop : public headless::ScriptedDesktop {
   private:
     std::ostream& err_;
     bool confirmed_ = false;
+    int declined_ = 0;
+    std::string data_caption_;
 };
 
 // "caption: text" on one line: line breaks inside the text become blanks, trailing ones go; a

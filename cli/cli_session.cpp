@@ -38,12 +38,32 @@ int CliSession::run_window_command(int command) {
 }
 
 int CliSession::status_since_command() const {
+    // Questions and a command's result are no failures.
     const auto& boxes = desktop.messages();
-    const std::vector<headless::RecordedMessage> shown(boxes.begin() + boxes_before_, boxes.end());
-    return status_of_boxes(shown, state.serial.last_error());
+    std::vector<headless::RecordedMessage> failures;
+    for (auto box = boxes.begin() + static_cast<std::ptrdiff_t>(boxes_before_); box != boxes.end();
+         ++box) {
+        const bool result =
+            !desktop.data_caption().empty() && box->caption == desktop.data_caption();
+        if (box->buttons == MessageButtons::Ok && !result) {
+            failures.push_back(*box);
+        }
+    }
+    return status_of_boxes(failures, state.serial.last_error());
 }
 
 // The main window's start-up without the settings file: the port comes from the command line.
+void CliSession::StatusForm::repaint() {
+    HeadlessForm::repaint();
+    const std::string text = item_text(ids::kStatusField);
+    if (text != shown_) {
+        shown_ = text;
+        if (on_status) {
+            on_status(text);
+        }
+    }
+}
+
 void CliSession::MainForm::on_init(DialogWindow& window) {
     state_.main_window = &window;
     state_.current_window = &window;

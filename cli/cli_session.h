@@ -3,6 +3,7 @@
 // the headless main form whose commands run through the main window's table, and the desktop
 // that turns each box into a line on the error output.
 
+#include <functional>
 #include <string>
 
 #include "cli/cli_desktop.h"
@@ -31,9 +32,21 @@ class CliSession {
     // Marks the start of a command run directly rather than through the table.
     void begin_command() { boxes_before_ = desktop.messages().size(); }
 
+    // The main form, telling each StatusField text the window would paint (the update's
+    // percentage) to whoever shows progress.
+    class StatusForm : public headless::HeadlessForm {
+      public:
+        using HeadlessForm::HeadlessForm;
+        void repaint() override;
+        std::function<void(const std::string&)> on_status;
+
+      private:
+        std::string shown_;
+    };
+
     CliDesktop desktop;
     ProgramState state;
-    headless::HeadlessForm form;
+    StatusForm form;
 
   private:
     class MainForm : public DialogHandler {

@@ -3,9 +3,12 @@
 #include <cerrno>
 
 #include "controller/command_frame.h"
+#include "isp/isp_texts.h"
 #include "line/adapter.h"
 #include "line/serial_port.h"
 #include "link/link_commands.h"
+#include "motor/motor_texts.h"
+#include "update/update_messages.h"
 
 namespace vl::cli {
 namespace {
@@ -15,8 +18,8 @@ struct BoxStatus {
     int status;
 };
 
-// The boxes that tell of something else than a refusal. The port's own messages come first:
-// their status depends on why the port failed.
+// The boxes that tell of something else than a refusal (every other box). The port's own messages
+// come first: their status depends on why the port failed.
 constexpr int kPortFailure = -1;
 constexpr BoxStatus kBoxStatuses[] = {
     {kComInitError, kPortFailure},        {kCannotReadSettings, kPortFailure},

@@ -1,0 +1,99 @@
+// vlsetup-cli info and update on the simulator: the processor info as data, the update's
+// confirmation answered only by --yes, its progress on stderr.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "sim/controller_presets.h"
+#include "sim/flash_image.h"
+#include "tests/cli/cli_rig.h"
+#include "vlupd/update_writer.h"
+
+namespace vl::test {
+namespace {
+
+// Sixty pages of firmware in an update file the default controller (V10.11) takes: long
+// enough for the update to show its percentage, which starts after a second.
+const sim::FlashBytes kSixtyPages = [] {
+    sim::FlashBytes bytes;
+    for (uint32_t address = 0x40; address < 0x40 + 60 * 64; ++address) {
+        bytes[address] = static_cast<uint8_t>(address * 7 + 1);
+    }
+    return bytes;
+}();
+
+std::string put_update(CliRig& rig, const std::string& name) {
+    std::vector<pack::LoadByte> loads;
+    for (const auto& [address, value] : kSixtyPages) {
+        loads.push_back({static_cast<uint16_t>(address), value});
+    }
+    rig.directory.write_file(name, pack::plain_update_text(loads));
+    return rig.path(name);
+}
+
+int page_commands(CliRig& rig) {
+    int commands = 0;
+    for (const auto& record : rig.sim.controller().command_log()) {
+        commands += record.kind == sim::CommandKind::Select ||
+                            record.kind == sim::CommandKind::Load ||
+                            record.kind == sim::CommandKind::Program
+                        ? 1
+                        : 0;
+    }
+    return commands;
+}
+
+TEST(CliUpdate, WithoutYesStopsAtTheQuestionBeforeAnyPage) {
+    for (bool dry_run : {false, true}) {
+        SCOPED_TRACE(dry_run ? "--dry-run" : "no --yes");
+        CliRig rig;
+        const std::string file = put_update(rig, "V1011-1012.upd");
+        const CliRun run =
+            dry_run ? rig.run({"update", "--dry-run", "--yes", file}) : rig.run({"update", file});
+        EXPECT_EQ(run.status, dry_run ? 0 : 65) << run.err;
+        EXPECT_TRUE(run.err.starts_with("Warning!: Update starten?\n")) << run.err;
+        EXPECT_EQ(page_commands(rig), 0) << rig.sim.controller().command_log_text();
+        EXPECT_EQ(rig.sim.controller().pages_programmed(), 0);
+    }
+}
+
+TEST(CliUpdate, WithYesProgramsThePagesAndShowsProgress) {
+    CliRig rig;
+    const std::string file = put_update(rig, "V1011-1012.upd");
+    const CliRun run = rig.run({"--json", "--progress", "update", "--yes", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(rig.sim.controller().flash_pages(), sim::flash_pages_holding(kSixtyPages));
+    EXPECT_EQ(nlohmann::json::parse(run.out), (nlohmann::json{{"file", file}, {"started", true}}));
+    EXPECT_NE(run.err.find("] 100%"), std::string::npos) << run.err;
+}
+
+TEST(CliUpdate, RefusalsHaveTheirStatus) {
+    CliRig rig;
+    const std::string other = put_update(rig, "V2000-2001.upd");
+    const CliRun refused = rig.run({"update", "--yes", other});
+    EXPECT_EQ(refused.status, 65);
+    EXPECT_NE(refused.err.find("Datei nicht kompatibel!"), std::string::npos) << refused.err;
+    EXPECT_EQ(rig.run({"update", "--yes", rig.path("none.upd")}).status, 66);
+    EXPECT_EQ(page_commands(rig), 0);
+}
+
+TEST(CliInfo, ShowsTheChipsBytesAsData) {
+    CliRig rig;
+    const CliRun run = rig.run({"--json", "info"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "the result is no message";
+    const auto shown = nlohmann::json::parse(run.out);
+    EXPECT_EQ(shown["Vendor Code"], "1E");
+    EXPECT_TRUE(shown.contains("Fuse HB")) << run.out;
+
+    sim::SimOptions uart;
+    uart.wiring = sim::Wiring::UartLink;
+    CliRig on_uart(uart);
+    const CliRun refused = on_uart.run({"info"});
+    EXPECT_EQ(refused.status, 65);
+    EXPECT_EQ(refused.err, "Error: nur verfügbar über SPI-Schnittstelle\n");
+}
+
+}  // namespace
+}  // namespace vl::test
