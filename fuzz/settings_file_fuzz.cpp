@@ -317,8 +317,9 @@ void check_update_path(bool parallel_port, std::string_view content) {
     }
     require(result == 0, "an update path that fits is recorded", run.state.last_error_text);
     require(path == chosen->substr(0, extension + 4), "the update path is cut after .upd", path);
-    require(name == path.substr(path.find_last_of("/\\") + 1),
-            "the update file name is what follows the last separator", name);
+    // Only "/" separates: a "\" is part of a name on Linux.
+    require(name == path.substr(path.rfind('/') + 1),
+            "the update file name is what follows the last \"/\"", name);
     std::string expected = overwritten(before, static_cast<std::size_t>(kPathLineFeedOffset), "\n");
     expected = overwritten(expected, static_cast<std::size_t>(kUpdatePathOffset),
                            path + std::string(1, '\0') + std::string(kPathTrailingBlanks, ' '));
