@@ -102,6 +102,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/60-vlsetup.rules
         DESTINATION lib/udev/rules.d)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vlsetup)
 # A package without a Debian revision keeps its changelog as changelog.gz.
 set(VL_CHANGELOG_GZ ${VL_PACKAGING_OUT}/changelog.gz)
 add_custom_command(
