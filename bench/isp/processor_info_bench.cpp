@@ -32,6 +32,7 @@
 #include "resources/ids.h"
 #include "sim/controller_presets.h"
 #include "sim/simulator.h"
+#include "tests/support/chosen_port.h"
 
 namespace {
 
@@ -71,9 +72,7 @@ class MainWindow : public vl::DialogHandler {
 struct Program {
     explicit Program(vl::sim::SimOptions options)
         : sim(std::move(options)), state(sim.serial(), clock, desktop) {
-        state.port.serial_chosen = true;
-        state.port.label = "COM1";
-        state.port.device_name = "COM1";
+        vl::test::choose_port(state);
         state.main_window = &form;
         form.init();
     }

@@ -35,6 +35,7 @@
 #include "resources/ids.h"
 #include "sim/controller_presets.h"
 #include "sim/simulator.h"
+#include "tests/support/chosen_port.h"
 
 namespace {
 
@@ -71,9 +72,7 @@ vl::sim::SimOptions options(vl::sim::MotorConfig motor, bool counter_path, bool 
 struct Program {
     explicit Program(vl::sim::SimOptions sim_options)
         : sim(std::move(sim_options)), state(sim.serial(), sim.clock(), desktop) {
-        state.port.serial_chosen = true;
-        state.port.label = "COM1";
-        state.port.device_name = "COM1";
+        vl::test::choose_port(state);
         state.motor = {2, 1.0f};
     }
 

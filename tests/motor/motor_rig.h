@@ -114,9 +114,7 @@ struct MainWindowRig {
     explicit MainWindowRig(sim::ControllerConfig controller,
                            sim::Wiring wiring = sim::Wiring::SpiAdapter)
         : sim(sim::SimOptions{.controller = std::move(controller), .wiring = wiring}) {
-        state.port.serial_chosen = true;
-        state.port.label = "COM1";
-        state.port.device_name = "COM1";
+        test::choose_port(state);
         state.main_window = &form;
         form.init();
         write_motor_values(" 2", "1.00");

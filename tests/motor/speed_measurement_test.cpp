@@ -12,6 +12,7 @@
 #include "motor/pulse_counter.h"
 #include "motor_rig.h"
 #include "resources/ids.h"
+#include "tests/support/event_lines.h"
 
 namespace vl::test {
 namespace {
@@ -79,7 +80,8 @@ TEST(SpeedMeasurement, ReleaseSequenceAndTheControllerHeldInResetAtTheEnd) {
     const std::string trace = run.line_trace();
     // Port opened (DTR and RTS rise), the adapter check toggles DTR, then the release: reset
     // low, clock and data high, reset high with data held high; at the end reset low again.
-    EXPECT_EQ(trace, "DTR1 RTS1 DTR1 DTR0 BRK0 RTS1 DTR1 BRK1 DTR1 BRK0");
+    EXPECT_EQ(test::one_event_a_line(trace),
+              test::one_event_a_line("DTR1 RTS1 DTR1 DTR0 BRK0 RTS1 DTR1 BRK1 DTR1 BRK0"));
     EXPECT_EQ(run.rig.sim.controller().boot_count(), 1);
     EXPECT_TRUE(run.rig.sim.controller().motor().pulses() == 0);
 }
