@@ -2,6 +2,7 @@
 
 #include "app/help_menu.h"
 #include "app/kept_sets.h"
+#include "app/port_assignment.h"
 #include "app/port_choice.h"
 #include "app/shell.h"
 #include "isp/processor_info.h"
@@ -44,6 +45,7 @@ constexpr CommandRow kMainWindowRows[] = {
     {ids::kMenuCom1 + 5, choose_com_port<6>},
     {ids::kMenuCom1 + 6, choose_com_port<7>},
     {ids::kMenuCom1 + 7, choose_com_port<8>},
+    {ids::kMenuAssignPorts, open_port_assignment},
     {ids::kCancel, end_program},
     {ids::kOk, end_without_saving},
     {ids::kMenuAbout, about},

@@ -451,6 +451,9 @@ void QtDialogWindow::set_item_text(int id, std::string_view text) {
     const QString value = to_qt(text);
     if (auto* edit = qobject_cast<QLineEdit*>(item->widget)) {
         edit->setText(value);
+        if (edit->isReadOnly()) {
+            edit->setCursorPosition(0);  // a text longer than its field shows its start
+        }
     } else if (auto* list = qobject_cast<QComboBox*>(item->widget)) {
         list->lineEdit()->setText(value);
     } else if (auto* button = qobject_cast<QAbstractButton*>(item->widget)) {

@@ -10,6 +10,7 @@ inline constexpr int kMainMenu = 156;
 inline constexpr int kLockDialog = 1230;
 inline constexpr int kGovernorDialog = 1231;
 inline constexpr int kSpeedDialog = 1239;
+inline constexpr int kPortAssignDialog = 1250;
 
 // Commands every dialog knows: Enter and Escape / the close box.
 inline constexpr int kOk = 1;
@@ -56,6 +57,7 @@ inline constexpr int kStatusField = 1044;
 inline constexpr int kMenuUpdate = 1147;
 inline constexpr int kMenuCom1 = 1155;  // COM1 .. COM8 are 1155 .. 1162
 inline constexpr int kMenuCom8 = 1162;
+inline constexpr int kMenuAssignPorts = 1246;
 inline constexpr int kMenuLockFunctions = 1202;
 inline constexpr int kMenuProcessorInfo = 1225;
 inline constexpr int kMenuSpeedMeasurement = 1238;
@@ -86,5 +88,12 @@ inline constexpr int kGovernorHidden2 = 1223;
 inline constexpr int kGovernorHidden3 = 1224;
 inline constexpr int kSpeedRotorLabel = 1237;
 inline constexpr int kReleaseMotorButton = 1235;
+
+// Port assignment dialog (1250): the device of each COM name, and a detected adapter to give one.
+inline constexpr int kPortDeviceCom1 = 1251;  // COM1 .. COM8 are 1251 .. 1258
+inline constexpr int kPortDeviceCom8 = 1258;
+inline constexpr int kAdapterList = 1259;
+inline constexpr int kPortNameList = 1260;
+inline constexpr int kAssignButton = 1261;
 
 }  // namespace vl::ids

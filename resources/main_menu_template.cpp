@@ -14,7 +14,8 @@ constexpr auto kFileItems = std::to_array<MenuItemTemplate>({
     {ids::kMenuUpdate, "Update-Datei öffnen", "Open Update File", false, false},
 });
 
-// The chosen port carries the check mark; 1155 .. 1162 in a row.
+// The chosen port carries the check mark; 1155 .. 1162 in a row. Below them the dialog that
+// moves a COM name onto a USB adapter.
 constexpr auto kPortItems = std::to_array<MenuItemTemplate>({
     {ids::kMenuCom1 + 0, "COM1", "COM1", false, true},
     {ids::kMenuCom1 + 1, "COM2", "COM2", false, true},
@@ -24,6 +25,7 @@ constexpr auto kPortItems = std::to_array<MenuItemTemplate>({
     {ids::kMenuCom1 + 5, "COM6", "COM6", false, true},
     {ids::kMenuCom1 + 6, "COM7", "COM7", false, true},
     {ids::kMenuCom8, "COM8", "COM8", false, true},
+    {ids::kMenuAssignPorts, "Anschlüsse zuordnen...", "Assign Ports...", false, false},
 });
 static_assert(ids::kMenuCom1 + 7 == ids::kMenuCom8);
 

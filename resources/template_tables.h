@@ -9,6 +9,7 @@ const DialogTemplate& main_dialog();
 const DialogTemplate& lock_dialog();
 const DialogTemplate& governor_dialog();
 const DialogTemplate& speed_dialog();
+const DialogTemplate& port_assign_dialog();
 const MenuTemplate& main_menu();
 
 }  // namespace vl::tables

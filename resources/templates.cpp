@@ -35,9 +35,17 @@ const DialogTemplate* find_dialog_template(int dialog_id) {
             return &tables::governor_dialog();
         case ids::kSpeedDialog:
             return &tables::speed_dialog();
+        case ids::kPortAssignDialog:
+            return &tables::port_assign_dialog();
         default:
             return nullptr;
     }
+}
+
+std::span<const int> dialog_template_ids() {
+    static constexpr int kIds[] = {ids::kMainDialog, ids::kLockDialog, ids::kGovernorDialog,
+                                   ids::kSpeedDialog, ids::kPortAssignDialog};
+    return kIds;
 }
 
 const MenuTemplate* find_menu_template(int menu_id) {

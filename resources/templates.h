@@ -92,8 +92,10 @@ struct DialogTemplate {
     int enter_command = 0;
 };
 
-// Dialog templates 1227, 1230, 1231 and 1239; nullptr for any other number.
+// Dialog templates 1227, 1230, 1231, 1239 and 1250; nullptr for any other number.
 const DialogTemplate* find_dialog_template(int dialog_id);
+// The numbers of every dialog template, for checks that run over them all.
+std::span<const int> dialog_template_ids();
 // Menu template 156; nullptr for any other number.
 const MenuTemplate* find_menu_template(int menu_id);
 

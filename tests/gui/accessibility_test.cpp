@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTest>
 #include <algorithm>
+#include <span>
 
 #include "gui/qt_dialog_window.h"
 #include "resources/ids.h"
@@ -18,8 +19,7 @@ namespace {
 
 using headless::testing::RecordingHandler;
 
-constexpr int kDialogs[] = {ids::kMainDialog, ids::kLockDialog, ids::kGovernorDialog,
-                            ids::kSpeedDialog};
+const std::span<const int> kDialogs = dialog_template_ids();
 
 QAccessible::Role expected_role(ControlKind kind) {
     struct KindRole {

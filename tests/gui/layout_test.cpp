@@ -34,7 +34,7 @@ TEST(Layout, TextsFitAndControlsDoNotOverlapAtOrdinaryAndLargeFonts) {
         QFont font = original;
         font.setPointSize(point_size);
         QApplication::setFont(font);
-        for (int dialog_id : {1227, 1230, 1231, 1239}) {
+        for (int dialog_id : dialog_template_ids()) {
             const DialogTemplate& dialog = *find_dialog_template(dialog_id);
             QtDialogWindow window(dialog_id, nullptr);
             window.adjustSize();

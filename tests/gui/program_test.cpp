@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -24,8 +26,10 @@
 #include "gui/program_icon.h"
 #include "gui/qt_desktop.h"
 #include "gui/qt_dialog_window.h"
+#include "posix/port_inventory.h"
 #include "resources/ids.h"
 #include "sim/simulator.h"
+#include "tests/posix/device_fixtures.h"
 
 namespace vl::gui {
 namespace {
@@ -123,6 +127,56 @@ TEST_P(Program, ReadsAndWritesTheSimulatedControllerThroughTheMainWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Time, Program, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "RealTime" : "VirtualTime"; });
+
+// The Port menu's assignment dialog in the real windows over a machine with two adapters: the
+// FTDI adapter goes behind COM4 and the ports file says so. Also saves a screenshot of the
+// dialog in the build tree.
+TEST(ProgramPorts, AssignsAnAdapterToAComNameInThePortDialog) {
+    FreshStartDirectory start_directory;
+    const test::DeviceTree tree;
+    posix::PosixPortInventory inventory(QDir::currentPath().toStdString(), tree.paths);
+    sim::Simulator simulator;
+    QtDesktop desktop;
+    ProgramState state(simulator.serial(), simulator.clock(), desktop);
+    state.port_inventory = &inventory;
+
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+        auto* main_window = qobject_cast<QtDialogWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(main_window, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QtDialogWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            acted = true;
+            EXPECT_EQ(dialog->windowTitle(), "Anschlüsse zuordnen");
+            auto* adapters = qobject_cast<QComboBox*>(dialog->item_widget(ids::kAdapterList));
+            auto* names = qobject_cast<QComboBox*>(dialog->item_widget(ids::kPortNameList));
+            ASSERT_TRUE(adapters != nullptr && names != nullptr);
+            ASSERT_EQ(adapters->count(), 2);
+            adapters->setCurrentIndex(1);
+            names->setCurrentIndex(3);
+            click(dialog->item_widget(ids::kAssignButton));
+            EXPECT_EQ(dialog->item_text(ids::kPortDeviceCom1 + 3),
+                      tree.paths.serial_by_id + "/" + test::DeviceTree::kFtdi +
+                          "  (FTDI FT232R USB UART, A1B2C3)");
+            ASSERT_TRUE(QDir().mkpath(VL_SCREENSHOT_DIR));
+            EXPECT_TRUE(
+                dialog->grab().save(QStringLiteral(VL_SCREENSHOT_DIR "/screenshot-ports.png")));
+            click(dialog->item_widget(ids::kCancel));
+            click(main_window->item_widget(ids::kCancel));
+        });
+        QAction* assign = main_window->menu_action(ids::kMenuAssignPorts);
+        ASSERT_NE(assign, nullptr);
+        EXPECT_EQ(assign->text(), "Anschlüsse zuordnen...");
+        assign->trigger();
+    });
+    EXPECT_EQ(start_program(state), 0);
+    EXPECT_TRUE(acted);
+    QFile ports(QStringLiteral("vlsetup.ports"));
+    ASSERT_TRUE(ports.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ports.readAll().toStdString(),
+              "COM4 " + tree.paths.serial_by_id + "/" + test::DeviceTree::kFtdi + "\n");
+}
 
 // Started where no screen can be reached, the program says why in one line and ends with exit
 // code 1 instead of aborting in Qt.

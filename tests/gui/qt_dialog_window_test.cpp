@@ -83,7 +83,7 @@ void expect_widget_of_kind(const DialogTemplate& dialog, const ControlTemplate& 
 }
 
 TEST(QtDialogWindow, EveryTemplateControlExistsWithKindNameAndStartState) {
-    for (int dialog_id : {1227, 1230, 1231, 1239}) {
+    for (int dialog_id : dialog_template_ids()) {
         QtDialogWindow window(dialog_id, nullptr);
         const DialogTemplate& dialog = *find_dialog_template(dialog_id);
         EXPECT_EQ(window.windowTitle().toStdString(), dialog.caption);

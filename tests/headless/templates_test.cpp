@@ -134,6 +134,7 @@ TEST(Templates, DialogCaptionsAndMenus) {
         {1230, "Varlo-Setup", "Lock Functions", 0},
         {1231, "Drehzahlregelung", "RPM-Control", 0},
         {1239, "Drehzahl-Messung", "Number of Revolutions", 0},
+        {1250, "Anschlüsse zuordnen", "Assign Ports", 0},
     };
     for (const Case& c : cases) {
         const DialogTemplate* dialog = find_dialog_template(c.id);
@@ -238,7 +239,8 @@ TEST(Templates, MainMenuItemsInOrder) {
           {1159, "COM5", "COM5", false, true},
           {1160, "COM6", "COM6", false, true},
           {1161, "COM7", "COM7", false, true},
-          {1162, "COM8", "COM8", false, true}}},
+          {1162, "COM8", "COM8", false, true},
+          {1246, "Anschlüsse zuordnen...", "Assign Ports...", false, false}}},
         {"Optionen",
          "Options",
          false,
@@ -287,7 +289,7 @@ TEST(Templates, ListEntriesInOrder) {
 }
 
 TEST(Templates, EveryVisibleControlLiesInsideTheDialogAndItsGroupBox) {
-    for (int id : {1227, 1230, 1231, 1239}) {
+    for (int id : dialog_template_ids()) {
         const DialogTemplate& dialog = *find_dialog_template(id);
         for (const ControlTemplate& control : dialog.controls) {
             if (!control.start.visible) {
