@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -53,17 +54,28 @@ TEST(Replug, AHungUpPortIsOpenedAnewAtTheNextOpen) {
 }
 
 TEST(Replug, AHungUpPortThatIsStillGoneFailsToOpen) {
-    test::PtyOnCom3 port;
-    ASSERT_TRUE(port.pty.ok());
-    ProgramOnCom3 program(port.directory.path());
-    ProgramState& state = program.state;
-    ASSERT_EQ(open_adapter_port(state), 0);
+    // Tests running beside this one open ptys too, and the kernel hands out the lowest free
+    // number: the one just freed may be taken again before the open. Such a round is tried anew.
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        test::PtyOnCom3 port;
+        ASSERT_TRUE(port.pty.ok());
+        ProgramOnCom3 program(port.directory.path());
+        ProgramState& state = program.state;
+        ASSERT_EQ(open_adapter_port(state), 0);
 
-    port.pty.close_master();  // the slave's device file goes with it
-    EXPECT_EQ(open_adapter_port(state), 1);
-    EXPECT_EQ(state.last_error_text, "COM-Init-Error!");
-    EXPECT_FALSE(state.port.is_open);
-    EXPECT_FALSE(program.device.is_open());
+        port.pty.close_master();  // the slave's device file goes with it
+        const int result = open_adapter_port(state);
+        if (result == 0 && std::filesystem::exists(port.pty.slave_path())) {
+            continue;  // another test's pty under the same name
+        }
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(state.last_error_text, "COM-Init-Error!");
+        EXPECT_FALSE(state.port.is_open);
+        EXPECT_FALSE(program.device.is_open());
+        return;
+    }
+    FAIL() << "the pty's number was taken by another pty in every round";
 }
 
 }  // namespace
