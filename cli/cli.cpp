@@ -6,6 +6,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/exit_status.h"
+#include "cli/quieting_port.h"
 #include "posix/monotonic_tick_clock.h"
 #include "posix/posix_serial_device.h"
 #include "sim/simulator.h"
@@ -57,6 +58,13 @@ void add_commands(CLI::App& app, CliOptions& o) {
     update->add_option("FILE", o.file, "the update file (.upd)")->required();
     update->add_flag("--yes", o.yes, "confirm the update (without it nothing is programmed)");
     update->add_flag("--dry-run", o.dry_run, "check the file against the controller; program none");
+    CLI::App* measure = app.add_subcommand(
+        "measure", "run the motor and measure its speed, one line per 2-second window");
+    measure
+        ->add_option("--seconds", o.seconds,
+                     "stop after the windows that cover this many seconds (default: until the "
+                     "motor stops)")
+        ->check(CLI::PositiveNumber);
     for (CLI::App* command : app.get_subcommands({})) {
         command->fallthrough();
         command->footer(std::string(exit_code_table()));
@@ -101,8 +109,10 @@ int run_controller_command(const CliOptions& o, CliEnvironment& env) {
         return kExitUsage;
     }
     Backend backend = make_backend(o, env);
-    CliSession session(*backend.serial, *backend.clock, env.err, env.start_directory,
-                       env.sets_directory);
+    // Every command goes through the gate; only measure --seconds ever closes it.
+    QuietingPort port_gate(*backend.serial);
+    CliSession session(port_gate, *backend.clock, env.err, env.start_directory, env.sets_directory);
+    session.pulse_gate = &port_gate;
     session.choose_port(*port);
     return run_session_command(o, env, session);
 }

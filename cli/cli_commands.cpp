@@ -17,6 +17,8 @@
 #include "core/decimal_text.h"
 #include "isp/isp_texts.h"
 #include "link/link_session.h"
+#include "motor/motor_texts.h"
+#include "motor/speed_measurement.h"
 #include "params/param_set.h"
 #include "params/param_set_form.h"
 #include "params/write_parameters.h"
@@ -416,6 +418,90 @@ int info(const CliOptions& o, CliEnvironment& env, CliSession& session) {
     return kExitOk;
 }
 
+// One counting window of the measurement as the dialog shows it.
+struct SpeedWindow {
+    int electrical_rpm = 0;
+    int electrical_hz = 0;
+    int motor_rpm = 0;
+    int rotor_rpm = 0;
+};
+
+std::optional<int> field_number(const headless::HeadlessForm& dialog, int field) {
+    const auto value = parse_decimal_int(dialog.item_text(field));
+    return value ? std::optional<int>(*value) : std::nullopt;
+}
+
+// The speeds a repaint of dialog 1239 shows, when it shows a window's speeds.
+std::optional<SpeedWindow> speeds_shown(const headless::HeadlessForm& dialog) {
+    if (dialog.item_text(ids::kSpeedRotorLabel) != motor_texts::kLabelPropellerSpeed) {
+        return std::nullopt;
+    }
+    const auto electrical = field_number(dialog, ids::kElectricalSpeedField);
+    const auto hz = field_number(dialog, ids::kMaxFrequencyField);
+    const auto motor = field_number(dialog, ids::kMotorSpeedField);
+    const auto rotor = field_number(dialog, ids::kRotorSpeedField);
+    if (!electrical || !hz || !motor || !rotor) {
+        return std::nullopt;
+    }
+    return SpeedWindow{*electrical, *hz, *motor, *rotor};
+}
+
+void print_window(const CliOptions& o, CliEnvironment& env, int number, const SpeedWindow& w) {
+    if (o.json) {
+        // JSON Lines: one document a window, written as it ends.
+        env.out << Json{{"window", number},
+                        {"electrical_rpm", w.electrical_rpm},
+                        {"electrical_hz", w.electrical_hz},
+                        {"motor_rpm", w.motor_rpm},
+                        {"rotor_rpm", w.rotor_rpm}}
+                       .dump()
+                << std::endl;
+        return;
+    }
+    env.out << "window " << number << ": electrical " << w.electrical_rpm << " U/min ("
+            << w.electrical_hz << " Hz), motor " << w.motor_rpm << " U/min, propeller "
+            << w.rotor_rpm << " U/min" << std::endl;
+}
+
+// The speed measurement as its dialog runs it: Motor-Freigabe, the countdown on stderr, each
+// 2-second window a line on stdout. With --seconds the pulse line is quietened once the windows
+// cover that time, and the next window ends the measurement.
+int measure(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+    if (const int status = read_controller(session); status != kExitOk) {
+        return status;
+    }
+    // Without a settings file the dialog takes the default motor values and says so.
+    session.count_as_note(std::string(kSettingsOpenError));
+    int windows = 0;
+    const int windows_wanted = (o.seconds + 1) / 2;
+    session.desktop.observe_next_dialog(
+        [](headless::HeadlessForm& dialog) { dialog.click(ids::kReleaseMotorButton); },
+        [&](const headless::HeadlessForm& dialog) {
+            if (dialog.item_text(ids::kSpeedRotorLabel) == motor_texts::kLabelSecondsLeft) {
+                if (!o.quiet && field_number(dialog, ids::kRotorSpeedField)) {
+                    env.err << motor_texts::kLabelSecondsLeft << ": "
+                            << dialog.item_text(ids::kRotorSpeedField) << '\n';
+                }
+                return;
+            }
+            if (const auto speeds = speeds_shown(dialog)) {
+                print_window(o, env, ++windows, *speeds);
+                if (windows_wanted > 0 && windows >= windows_wanted && session.pulse_gate) {
+                    session.pulse_gate->quiet_pulses();
+                }
+            }
+        });
+    if (const int status = session.run_window_command(ids::kMenuSpeedMeasurement);
+        status != kExitOk) {
+        return status;
+    }
+    if (windows == 0) {
+        env.err << "measure: the motor did not start within " << kMotorWaitSeconds << " s\n";
+        return kExitNoDevice;
+    }
+    return kExitOk;
+}
+
 int lock_chosen(const CliOptions& o, CliEnvironment& env, CliSession& session) {
     return lock(o, env, session, true);
 }
@@ -432,7 +518,7 @@ struct SessionCommand {
 constexpr SessionCommand kSessionCommands[] = {
     {"detect", detect}, {"read", read},        {"write", write},
     {"diff", diff},     {"lock", lock_chosen}, {"unlock", unlock_chosen},
-    {"info", info},     {"update", update},
+    {"info", info},     {"update", update},    {"measure", measure},
 };
 
 // --- Commands without the controller -----------------------------------------------------

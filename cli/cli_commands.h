@@ -22,6 +22,7 @@ struct CliOptions {
     std::string file;                 // write, diff, update
     bool dry_run = false;
     bool yes = false;  // update: the confirmation
+    int seconds = 0;   // measure: 0 runs until the motor stops
     bool force = false;
     bool rc_setup = false;
     bool test_program = false;
@@ -33,7 +34,7 @@ std::optional<std::string> chosen_port(const CliOptions& o, const CliEnvironment
 
 int run_ports(const CliOptions& o, CliEnvironment& env);
 int run_sets(const CliOptions& o, CliEnvironment& env);
-// detect, read, write, diff, lock, unlock, info and update on the session's port.
+// detect, read, write, diff, lock, unlock, info, update and measure on the session's port.
 int run_session_command(const CliOptions& o, CliEnvironment& env, CliSession& session);
 
 }  // namespace vl::cli

@@ -1,5 +1,6 @@
 #include "cli/cli_session.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/main_window_commands.h"
@@ -45,7 +46,8 @@ int CliSession::status_since_command() const {
          ++box) {
         const bool result =
             !desktop.data_caption().empty() && box->caption == desktop.data_caption();
-        if (box->buttons == MessageButtons::Ok && !result) {
+        const bool note = std::find(notes_.begin(), notes_.end(), box->text) != notes_.end();
+        if (box->buttons == MessageButtons::Ok && !result && !note) {
             failures.push_back(*box);
         }
     }

@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cli/cli_desktop.h"
+#include "cli/quieting_port.h"
 #include "core/program_state.h"
 #include "headless/headless_form.h"
 
@@ -29,6 +31,8 @@ class CliSession {
     int run_window_command(int command);
     // The exit status of the boxes shown since the last command began.
     int status_since_command() const;
+    // A box with this text tells the user something but is no failure of the command.
+    void count_as_note(std::string text) { notes_.push_back(std::move(text)); }
     // Marks the start of a command run directly rather than through the table.
     void begin_command() { boxes_before_ = desktop.messages().size(); }
 
@@ -47,6 +51,7 @@ class CliSession {
     CliDesktop desktop;
     ProgramState state;
     StatusForm form;
+    QuietingPort* pulse_gate = nullptr;  // the port's gate, when the session runs behind one
 
   private:
     class MainForm : public DialogHandler {
@@ -61,6 +66,7 @@ class CliSession {
 
     MainForm handler_{state};
     std::size_t boxes_before_ = 0;
+    std::vector<std::string> notes_;
 };
 
 }  // namespace vl::cli

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "sim/controller_presets.h"
 #include "sim/flash_image.h"
 #include "tests/cli/cli_rig.h"
+#include "tests/controller/settings_fixture.h"
 #include "vlupd/update_writer.h"
 
 namespace vl::test {
@@ -93,6 +95,68 @@ TEST(CliInfo, ShowsTheChipsBytesAsData) {
     const CliRun refused = on_uart.run({"info"});
     EXPECT_EQ(refused.status, 65);
     EXPECT_EQ(refused.err, "Error: nur verfügbar über SPI-Schnittstelle\n");
+}
+
+}  // namespace
+}  // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+sim::SimOptions test_program_locked(std::vector<sim::MotorStretch> run) {
+    sim::ControllerConfig config = sim::presets::with_lock_byte(0xFD);
+    config.motor.run = std::move(run);
+    return with_controller(config);
+}
+
+std::vector<nlohmann::json> json_lines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+TEST(CliMeasure, OneLinePerWindowUntilTheMotorStops) {
+    CliRig rig(test_program_locked({{400.0, 4'500'000'000}, {600.0, 4'000'000'000}}));
+    rig.directory.write_file("vlsetup.cfg", settings_bytes("COM1", " 4", "8.00"));
+    const CliRun run = rig.run({"--json", "measure"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto windows = json_lines(run.out);
+    // 2 s start, 4.5 s at 400 Hz, 4 s at 600 Hz: the windows from the first pulse on, the last
+    // one cut by the stop.
+    ASSERT_EQ(windows.size(), 5u) << run.out;
+    EXPECT_EQ(windows[0], (nlohmann::json{{"window", 1},
+                                          {"electrical_rpm", 24000},
+                                          {"electrical_hz", 400},
+                                          {"motor_rpm", 24000 / 2},         // four poles
+                                          {"rotor_rpm", 24000 / 2 / 8}}));  // gear ratio 8
+    EXPECT_EQ(windows[3]["electrical_hz"], 600) << run.out;
+    EXPECT_LT(windows[4]["electrical_hz"], 600) << run.out;
+    EXPECT_NE(run.err.find("Sek. Restzeit: 9\n"), std::string::npos) << run.err;
+}
+
+TEST(CliMeasure, SecondsEndTheMeasurementAfterTheirWindows) {
+    CliRig rig(test_program_locked({{400.0, 60'000'000'000}}));
+    const CliRun run = rig.run({"--json", "measure", "--seconds", "4"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(json_lines(run.out).size(), 2u) << run.out;
+    EXPECT_EQ(rig.sim.controller().config().motor.run.size(), 1u);
+}
+
+TEST(CliMeasure, RefusalsAndAMotorThatNeverStarts) {
+    CliRig never(test_program_locked({}));
+    const CliRun silent = never.run({"measure"});
+    EXPECT_EQ(silent.status, 69);
+    EXPECT_NE(silent.err.find("Sek. Restzeit: 1\n"), std::string::npos) << silent.err;
+    EXPECT_EQ(silent.out, "");
+
+    CliRig allowed(with_controller(sim::presets::with_lock_byte(0xFF)));
+    const CliRun refused = allowed.run({"measure"});
+    EXPECT_EQ(refused.status, 65);
+    EXPECT_NE(refused.err.find("nur mögl. wenn Testprogramm gesperrt"), std::string::npos)
+        << refused.err;
 }
 
 }  // namespace
