@@ -1,10 +1,13 @@
-// The accessible interface of the radio buttons, installed as a factory with Qt's accessibility.
+// The accessible interfaces of the radio buttons and the plots, installed as a factory with Qt's
+// accessibility.
 
 #include "gui/qt_accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QRadioButton>
+
+#include "gui/qt_plot_view.h"
 
 namespace vl::gui {
 namespace {
@@ -55,19 +58,24 @@ class AccessibleRadio : public QAccessibleWidget {
     QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
 };
 
-QAccessibleInterface* radio_factory(const QString& class_name, QObject* object) {
-    if (class_name != QLatin1String("QRadioButton")) {
-        return nullptr;
+QAccessibleInterface* control_factory(const QString& class_name, QObject* object) {
+    if (class_name == QLatin1String("QRadioButton")) {
+        auto* radio = qobject_cast<QRadioButton*>(object);
+        return radio != nullptr ? new AccessibleRadio(radio) : nullptr;
     }
-    auto* radio = qobject_cast<QRadioButton*>(object);
-    return radio != nullptr ? new AccessibleRadio(radio) : nullptr;
+    // A plot is a chart with a name and its newest values as description, not a scroll area.
+    if (class_name == QLatin1String(QtPlotView::staticMetaObject.className())) {
+        auto* plot = qobject_cast<QtPlotView*>(object);
+        return plot != nullptr ? new QAccessibleWidget(plot, QAccessible::Chart) : nullptr;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 void install_accessibility() {
     static const bool installed = [] {
-        QAccessible::installFactory(radio_factory);
+        QAccessible::installFactory(control_factory);
         return true;
     }();
     static_cast<void>(installed);  // the factory is in place once this has run

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -118,18 +119,44 @@ int QtDesktop::run_dialog(int dialog_id, DialogWindow* owner, DialogHandler& han
     return window.exec();
 }
 
+namespace {
+
+// The filter entry of a chooser. A label that is its own pattern ("*.upd") or already names it
+// ("CSV-Dateien (*.csv)") is shown as it is, not as "*.upd (*.upd)".
+QString chooser_filter(const FileChoice& choice) {
+    return choice.filter_label.find(choice.filter_pattern) != std::string::npos
+               ? to_qt(choice.filter_label)
+               : QStringLiteral("%1 (%2)").arg(to_qt(choice.filter_label),
+                                               to_qt(choice.filter_pattern));
+}
+
+}  // namespace
+
 std::optional<std::string> QtDesktop::choose_file(DialogWindow* owner, const FileChoice& choice) {
-    // A label that is its own pattern ("*.upd") is shown as it is, not as "*.upd (*.upd)".
-    const QString filter = choice.filter_label == choice.filter_pattern
-                               ? to_qt(choice.filter_pattern)
-                               : QStringLiteral("%1 (%2)").arg(to_qt(choice.filter_label),
-                                                               to_qt(choice.filter_pattern));
-    const QString path =
-        QFileDialog::getOpenFileName(owner_widget(owner), to_qt(choice.title), QString(), filter);
+    const QString path = QFileDialog::getOpenFileName(owner_widget(owner), to_qt(choice.title),
+                                                      QString(), chooser_filter(choice));
     if (path.isEmpty()) {
         return std::nullopt;
     }
     return path.toStdString();
+}
+
+std::optional<std::string> QtDesktop::choose_save_file(DialogWindow* owner,
+                                                       const FileChoice& choice) {
+    QFileDialog chooser(owner_widget(owner), to_qt(choice.title), QString(),
+                        chooser_filter(choice));
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setFileMode(QFileDialog::AnyFile);
+    // "*.csv": a name typed without an extension gets ".csv".
+    const QString pattern = to_qt(choice.filter_pattern);
+    if (pattern.startsWith(QStringLiteral("*.")) && !pattern.contains(QLatin1Char(' '))) {
+        chooser.setDefaultSuffix(pattern.mid(2));
+    }
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    // The name as the file system spells it, whatever the characters.
+    return QFile::encodeName(chooser.selectedFiles().front()).toStdString();
 }
 
 void QtDesktop::open_url(const std::string& url) {

@@ -18,6 +18,10 @@ class QtDesktop : public Desktop {
     void beep() override;
     int run_dialog(int dialog_id, DialogWindow* owner, DialogHandler& handler) override;
     std::optional<std::string> choose_file(DialogWindow* owner, const FileChoice& choice) override;
+    // Qt's save chooser: asks before an existing file is chosen, and adds the filter's extension
+    // to a name typed without one.
+    std::optional<std::string> choose_save_file(DialogWindow* owner,
+                                                const FileChoice& choice) override;
     void open_url(const std::string& url) override;
     // Paints and handles window events, but takes no clicks or keys: they are dropped, so that
     // a command that dispatches events while it runs is neither interrupted by another command

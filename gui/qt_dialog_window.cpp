@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "gui/qt_accessibility.h"
+#include "gui/qt_plot_view.h"
 #include "resources/ids.h"
 
 namespace vl::gui {
@@ -217,6 +218,7 @@ QWidget* QtDialogWindow::make_widget(const ControlTemplate& control, std::size_t
         {ControlKind::DefaultButton, &QtDialogWindow::make_button},
         {ControlKind::Label, &QtDialogWindow::make_label},
         {ControlKind::GroupBox, &QtDialogWindow::make_group_box},
+        {ControlKind::Plot, &QtDialogWindow::make_plot},
     };
     const auto row = std::find_if(std::begin(kMakers), std::end(kMakers),
                                   [&](const KindMaker& m) { return m.kind == control.kind; });
@@ -297,6 +299,10 @@ QWidget* QtDialogWindow::make_group_box(const ControlTemplate& control, std::siz
     auto* group = new QGroupBox(to_qt(control.german), client);
     group->setAccessibleName(to_qt(control.german));
     return group;
+}
+
+QWidget* QtDialogWindow::make_plot(const ControlTemplate&, std::size_t, QWidget* client) {
+    return new QtPlotView(client);
 }
 
 // Names and descriptions for a screen reader: every control by its caption, an edit or list by
@@ -552,6 +558,13 @@ bool QtDialogWindow::is_menu_greyed(int command) const {
 void QtDialogWindow::set_menu_greyed(int command, bool greyed) {
     if (QAction* action = menu_action(command)) {
         action->setEnabled(!greyed);
+    }
+}
+
+void QtDialogWindow::set_plot(int id, const PlotData& plot) {
+    const Item* item = find_item(id);
+    if (auto* view = item != nullptr ? qobject_cast<QtPlotView*>(item->widget) : nullptr) {
+        view->show_plot(plot);
     }
 }
 

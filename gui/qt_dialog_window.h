@@ -51,6 +51,7 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     void set_menu_checked(int command, bool checked) override;
     bool is_menu_greyed(int command) const override;
     void set_menu_greyed(int command, bool greyed) override;
+    void set_plot(int id, const PlotData& plot) override;
     void repaint() override;
     void end_dialog(int result) override;
 
@@ -78,6 +79,7 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     QWidget* make_button(const ControlTemplate& control, std::size_t index, QWidget* client);
     QWidget* make_label(const ControlTemplate& control, std::size_t index, QWidget* client);
     QWidget* make_group_box(const ControlTemplate& control, std::size_t index, QWidget* client);
+    QWidget* make_plot(const ControlTemplate& control, std::size_t index, QWidget* client);
     void name_controls();
     void build_menu(const MenuTemplate& menu);
     void on_radio_clicked(std::size_t index, bool automatic, bool now_checked);

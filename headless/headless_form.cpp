@@ -137,6 +137,16 @@ std::vector<std::string> HeadlessForm::list_entries(int id) const {
     return item != nullptr ? item->entries : std::vector<std::string>{};
 }
 
+const PlotData* HeadlessForm::plot(int id) const {
+    const Item* item = find_item(id);
+    return item != nullptr && item->kind == ControlKind::Plot ? &item->plot : nullptr;
+}
+
+int HeadlessForm::plot_update_count(int id) const {
+    const Item* item = find_item(id);
+    return item != nullptr && item->kind == ControlKind::Plot ? item->plot_updates : 0;
+}
+
 // --- DialogWindow ---
 
 bool HeadlessForm::has_item(int id) const {
@@ -228,6 +238,14 @@ bool HeadlessForm::is_menu_greyed(int command) const {
 void HeadlessForm::set_menu_greyed(int command, bool greyed) {
     if (auto it = menu_.find(command); it != menu_.end()) {
         it->second.greyed = greyed;
+    }
+}
+
+void HeadlessForm::set_plot(int id, const PlotData& plot) {
+    Item* item = find_item(id);
+    if (item != nullptr && item->kind == ControlKind::Plot) {
+        item->plot = plot;
+        ++item->plot_updates;
     }
 }
 

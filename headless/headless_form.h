@@ -51,6 +51,9 @@ class HeadlessForm : public DialogWindow {
     int repaint_count() const { return repaint_count_; }
     bool is_visible(int id) const;
     std::vector<std::string> list_entries(int id) const;
+    // What a plot control shows, and how often it was set; nullptr and 0 for any other control.
+    const PlotData* plot(int id) const;
+    int plot_update_count(int id) const;
 
     // DialogWindow
     int dialog_id() const override { return dialog_id_; }
@@ -69,6 +72,7 @@ class HeadlessForm : public DialogWindow {
     void set_menu_checked(int command, bool checked) override;
     bool is_menu_greyed(int command) const override;
     void set_menu_greyed(int command, bool greyed) override;
+    void set_plot(int id, const PlotData& plot) override;
     void repaint() override { ++repaint_count_; }
     void end_dialog(int result) override;
 
@@ -82,6 +86,8 @@ class HeadlessForm : public DialogWindow {
         bool visible = true;
         std::vector<std::string> entries;
         int selection = -1;
+        PlotData plot;
+        int plot_updates = 0;
     };
     struct MenuState {
         bool checked = false;

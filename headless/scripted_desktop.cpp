@@ -60,6 +60,16 @@ int ScriptedDesktop::run_dialog(int dialog_id, DialogWindow* /*owner*/, DialogHa
 std::optional<std::string> ScriptedDesktop::choose_file(DialogWindow* /*owner*/,
                                                         const FileChoice& choice) {
     file_choices_.push_back(choice);
+    return next_file_answer();
+}
+
+std::optional<std::string> ScriptedDesktop::choose_save_file(DialogWindow* /*owner*/,
+                                                             const FileChoice& choice) {
+    save_choices_.push_back(choice);
+    return next_file_answer();
+}
+
+std::optional<std::string> ScriptedDesktop::next_file_answer() {
     if (file_answers_.empty()) {
         return std::nullopt;
     }

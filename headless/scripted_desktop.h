@@ -33,7 +33,7 @@ class ScriptedDesktop : public Desktop {
     void queue_answer(MessageResult answer) { answers_.push_back(answer); }
     // The script for the next run of dialog `dialog_id`; scripts of one dialog run in order.
     void queue_dialog_script(int dialog_id, DialogScript script);
-    // The next file chooser's answer; without one the chooser is cancelled.
+    // The next file chooser's answer (open or save); without one the chooser is cancelled.
     void queue_file_choice(std::optional<std::string> path) { file_answers_.push_back(path); }
     void set_parallel_port_usable(bool usable) { parallel_port_usable_ = usable; }
 
@@ -42,6 +42,7 @@ class ScriptedDesktop : public Desktop {
     const std::vector<std::string>& opened_urls() const { return urls_; }
     int dispatch_count() const { return dispatches_; }
     const std::vector<FileChoice>& file_choices() const { return file_choices_; }
+    const std::vector<FileChoice>& save_choices() const { return save_choices_; }
     // The dialog numbers run so far, in order.
     const std::vector<int>& dialogs_run() const { return dialogs_run_; }
 
@@ -56,11 +57,15 @@ class ScriptedDesktop : public Desktop {
     // dialog number without a template.
     int run_dialog(int dialog_id, DialogWindow* owner, DialogHandler& handler) override;
     std::optional<std::string> choose_file(DialogWindow* owner, const FileChoice& choice) override;
+    std::optional<std::string> choose_save_file(DialogWindow* owner,
+                                                const FileChoice& choice) override;
     void open_url(const std::string& url) override { urls_.push_back(url); }
     void dispatch_pending_events() override { ++dispatches_; }
     bool parallel_port_usable() const override { return parallel_port_usable_; }
 
   private:
+    std::optional<std::string> next_file_answer();
+
     std::deque<MessageResult> answers_;
     std::map<int, std::deque<DialogScript>> scripts_;
     std::deque<std::optional<std::string>> file_answers_;
@@ -71,6 +76,7 @@ class ScriptedDesktop : public Desktop {
     std::vector<std::string> urls_;
     int dispatches_ = 0;
     std::vector<FileChoice> file_choices_;
+    std::vector<FileChoice> save_choices_;
     std::vector<int> dialogs_run_;
 };
 

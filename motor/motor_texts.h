@@ -33,6 +33,33 @@ inline constexpr std::string_view kAdapterMissing = "adapter?";
 inline constexpr std::string_view kLabelSecondsLeft = "Sek. Restzeit";
 inline constexpr std::string_view kLabelPropellerSpeed = "Prop-Drehzahl,  U/min";
 
+// The run's plot and its file.
+inline constexpr std::string_view kPlotTimeAxis = "Zeit, s";
+inline constexpr std::string_view kPlotSpeedAxis = "Drehzahl, U/min";
+inline constexpr std::string_view kPlotPropellerCurve = "Prop-Drehzahl";
+inline constexpr std::string_view kPlotMotorCurve = "Motor-Drehzahl";
+inline constexpr std::string_view kPlotNoValues = "Keine Messwerte";
+// "Nach " + seconds + " s: Prop-Drehzahl " + speed + " U/min, Motor-Drehzahl " + speed + " U/min".
+inline constexpr std::string_view kPlotSummaryAfter = "Nach ";
+inline constexpr std::string_view kSaveSpeedLogTitle = "Messung speichern";
+inline constexpr std::string_view kCsvFilterLabel = "CSV-Dateien (*.csv)";
+inline constexpr std::string_view kCsvFilterPattern = "*.csv";
+inline constexpr std::string_view kCsvColumns[] = {
+    "Zeit, s",
+    "Impulse",
+    "el.Freq. Motorphase, Hz",
+    "el. Freq. Motorphase, U/min",
+    "Motor-Drehzahl, U/min",
+    "Prop-Drehzahl, U/min",
+    "Polzahl",
+    "Getriebe-Untersetzung 1:",
+};
+// "Messung nicht gespeichert: " + the path, with why under it.
+inline constexpr std::string_view kSpeedLogNotSaved = "Messung nicht gespeichert: ";
+inline constexpr std::string_view kNotRegularFile =
+    "Unter diesem Namen steht keine gewöhnliche Datei, sondern eine Verknüpfung, ein Ordner oder "
+    "ein Gerät.";
+
 // What the governor dialog puts into its speed fields while it reads or writes.
 inline constexpr std::string_view kTwoBlanks = "  ";
 // What the main form's frequency field shows once the governor dialog has been opened.

@@ -92,18 +92,25 @@ uint32_t next_tick_edge(ProgramState& state) {
 }
 
 // Counts 2000 ms windows back to back until one has no pulse.
-void count_until_motor_stops(ProgramState& state, DialogWindow& dialog, PulseCounter& counter) {
+void count_until_motor_stops(ProgramState& state, DialogWindow& dialog, PulseCounter& counter,
+                             SpeedWindowObserver* observer) {
     dialog.set_item_text(ids::kSpeedRotorLabel, motor_texts::kLabelPropellerSpeed);
     dialog.repaint();
     uint32_t window_start = next_tick_edge(state);
     // Pulses between the first one and the first window are not part of any window.
     counter.restart();
+    const uint32_t first_window_start = window_start;
     for (;;) {
         const uint32_t pulses = counter.count_window(window_start, kCountingWindowMs, false);
         if (pulses == 0) {
             return;
         }
-        show_speeds(dialog, speeds_from_pulse_count(pulses, state.motor));
+        const SpeedFigures speeds = speeds_from_pulse_count(pulses, state.motor);
+        // Told before the fields are painted, so that one paint shows both.
+        if (observer != nullptr) {
+            observer->window_counted({state.clock.tick_ms() - first_window_start, pulses, speeds});
+        }
+        show_speeds(dialog, speeds);
         window_start = state.clock.tick_ms();
     }
 }
@@ -197,6 +204,7 @@ void open_speed_measurement(ProgramState& state, DialogWindow& main_window) {
 
 void SpeedDialogHandler::on_init(DialogWindow& window) {
     show_motor_values(state_, window);
+    recorder_.show(window);
 }
 
 void SpeedDialogHandler::on_command(DialogWindow& window, int command) {
@@ -207,8 +215,13 @@ void SpeedDialogHandler::on_command(DialogWindow& window, int command) {
     switch (command) {
         case ids::kReleaseMotorButton:
             state_.job_running = true;
-            run_speed_measurement(state_, window);
+            recorder_.start_run(window, state_.motor);
+            run_speed_measurement(state_, window, &recorder_);
+            recorder_.end_run(window);
             state_.job_running = false;
+            break;
+        case ids::kSaveSpeedLogButton:
+            save_speed_log(state_, window, recorder_.log());
             break;
         case ids::kSaveMotorValuesButton:
             save_motor_values(state_, window);
@@ -222,7 +235,8 @@ void SpeedDialogHandler::on_command(DialogWindow& window, int command) {
     }
 }
 
-void run_speed_measurement(ProgramState& state, DialogWindow& dialog) {
+void run_speed_measurement(ProgramState& state, DialogWindow& dialog,
+                           SpeedWindowObserver* observer) {
     if (detect_adapter(state) != 0) {
         show_box(state, nullptr, motor_texts::kAdapterMissing, motor_texts::kCaptionError);
         dialog.end_dialog(ids::kOk);
@@ -236,7 +250,7 @@ void run_speed_measurement(ProgramState& state, DialogWindow& dialog) {
     if (!wait_for_motor(state, dialog, counter)) {
         return;
     }
-    count_until_motor_stops(state, dialog, counter);
+    count_until_motor_stops(state, dialog, counter, observer);
     end_measurement(state, dialog);
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "core/program_state.h"
+#include "motor/speed_log.h"
+#include "motor/speed_recorder.h"
 #include "platform/dialog_window.h"
 
 namespace vl {
@@ -19,8 +21,9 @@ inline constexpr uint32_t kCountingWindowMs = 2000;
 // label 1237 "Sek. Restzeit" while waiting for it, then shows each window's speeds. Buttons
 // 1235, 1 and 1221 are disabled while it runs, and the window keeps painting without taking
 // user input. Both ends leave the controller held in reset. A missing adapter shows "adapter?"
-// and closes the dialog.
-void run_speed_measurement(ProgramState& state, DialogWindow& dialog);
+// and closes the dialog. The observer, when given, is told of every window as it is shown.
+void run_speed_measurement(ProgramState& state, DialogWindow& dialog,
+                           SpeedWindowObserver* observer = nullptr);
 
 // The lowest controller version that reports the motor's pulses: V10.11.
 inline constexpr int kSpeedMeasurementMinVersionWord = 0x1011;
@@ -39,6 +42,8 @@ class SpeedDialogHandler : public DialogHandler {
 
   private:
     ProgramState& state_;
+    // The latest run's windows: in the plot, and saved by "Messung speichern...".
+    SpeedRecorder recorder_;
 };
 
 }  // namespace vl

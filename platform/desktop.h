@@ -16,7 +16,8 @@ enum class MessageResult { Ok, Cancel };
 struct FileChoice {
     std::string title;           // caption of the chooser
     std::string filter_label;    // what the filter entry shows, "*.upd"
-    std::string filter_pattern;  // the pattern it applies, "*.upd"
+    std::string filter_pattern;  // the pattern it applies, "*.upd"; a save chooser adds its
+                                 // extension to a name typed without one
 };
 
 class Desktop {
@@ -41,6 +42,15 @@ class Desktop {
     // The open-file chooser; the full path of the chosen file, or nothing when cancelled.
     virtual std::optional<std::string> choose_file(DialogWindow* owner,
                                                    const FileChoice& choice) = 0;
+    // The save-file chooser: the full path of the file to write, or nothing when cancelled. The
+    // chooser itself asks before an existing file is chosen. A desktop without one offers
+    // nothing to choose, as if cancelled.
+    virtual std::optional<std::string> choose_save_file(DialogWindow* owner,
+                                                        const FileChoice& choice) {
+        static_cast<void>(owner);
+        static_cast<void>(choice);
+        return std::nullopt;
+    }
     // Opens an address with the desktop's default handler; failures are not reported.
     virtual void open_url(const std::string& url) = 0;
     // Handles every window event that is pending, then returns.

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/plot.h"
+
 namespace vl {
 
 class DialogWindow {
@@ -35,6 +37,13 @@ class DialogWindow {
     virtual void set_menu_checked(int command, bool checked) = 0;
     virtual bool is_menu_greyed(int command) const = 0;
     virtual void set_menu_greyed(int command, bool greyed) = 0;
+
+    // Plots: what one shows, replacing what it showed before. A window without a way to draw
+    // one (no plot control of that number) ignores it.
+    virtual void set_plot(int id, const PlotData& plot) {
+        static_cast<void>(id);
+        static_cast<void>(plot);
+    }
 
     // Paints the window's current state at once, also while a command blocks the window.
     virtual void repaint() = 0;

@@ -88,6 +88,9 @@ inline constexpr int kGovernorHidden2 = 1223;
 inline constexpr int kGovernorHidden3 = 1224;
 inline constexpr int kSpeedRotorLabel = 1237;
 inline constexpr int kReleaseMotorButton = 1235;
+// The speeds of the run over time, and the button that saves them as a file.
+inline constexpr int kSpeedPlot = 1246;
+inline constexpr int kSaveSpeedLogButton = 1247;
 
 // Port assignment dialog (1250): the device of each COM name, and a detected adapter to give one.
 inline constexpr int kPortDeviceCom1 = 1251;  // COM1 .. COM8 are 1251 .. 1258

@@ -1,4 +1,5 @@
-// Dialog 1239, the RPM measurement: the measured speeds, the motor values and "Motor-Freigabe".
+// Dialog 1239, the RPM measurement: the measured speeds, the motor values and "Motor-Freigabe";
+// under them the speeds of the run over time, which "Messung speichern..." writes to a file.
 
 #include <array>
 
@@ -47,9 +48,13 @@ constexpr auto kControls = std::to_array<ControlTemplate>({
 
     control(ids::kReleaseMotorButton, K::Button, "Motor-Freigabe", "Release Motor", kNoGroup,
             {220, 10, 76, 18}, kStartsGroup),
+    control(ids::kSaveSpeedLogButton, K::Button, "Messung speichern...", "Save Measurement",
+            kNoGroup, {220, 34, 76, 18}, kDisabled),
     control(ids::kSaveMotorValuesButton, K::Button, "Werte übernehmen", "Save Input", kNoGroup,
             {220, 88, 76, 18}),
     control(ids::kOk, K::DefaultButton, "Ende", "Done", kNoGroup, {220, 112, 76, 18}),
+    control(ids::kSpeedPlot, K::Plot, "Drehzahlverlauf", "Speed over time", kNoGroup,
+            {6, 136, 290, 128}),
 });
 
 constexpr DialogTemplate kDialog{
@@ -58,7 +63,7 @@ constexpr DialogTemplate kDialog{
     .english_caption = "Number of Revolutions",
     .menu_id = 0,
     .width = 302,
-    .height = 136,
+    .height = 270,
     .controls = kControls,
 };
 

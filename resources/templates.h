@@ -21,6 +21,7 @@ enum class ControlKind {
     DefaultButton,  // push button drawn as the dialog's default
     Label,          // static text
     GroupBox,       // frame with a title around related controls
+    Plot,           // curves over time drawn by the window (platform/plot.h); the caption names it
 };
 
 // Numberless controls (labels and group boxes) carry an id of 0 or below; only positive ids are

@@ -38,6 +38,7 @@ QAccessible::Role expected_role(ControlKind kind) {
         {ControlKind::DefaultButton, QAccessible::Button},
         {ControlKind::Label, QAccessible::StaticText},
         {ControlKind::GroupBox, QAccessible::Grouping},
+        {ControlKind::Plot, QAccessible::Chart},
     };
     const auto* row = std::find_if(std::begin(kRoles), std::end(kRoles),
                                    [kind](const KindRole& r) { return r.kind == kind; });

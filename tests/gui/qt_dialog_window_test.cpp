@@ -20,6 +20,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "gui/qt_plot_view.h"
 #include "resources/ids.h"
 #include "tests/headless/recording_handler.h"
 
@@ -78,6 +79,10 @@ void expect_widget_of_kind(const DialogTemplate& dialog, const ControlTemplate& 
             break;
         case ControlKind::GroupBox:
             ASSERT_NE(qobject_cast<QGroupBox*>(widget), nullptr);
+            break;
+        case ControlKind::Plot:
+            ASSERT_NE(qobject_cast<QtPlotView*>(widget), nullptr);
+            EXPECT_TRUE(qobject_cast<QtPlotView*>(widget)->curves().empty());
             break;
     }
 }

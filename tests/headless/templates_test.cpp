@@ -207,6 +207,9 @@ TEST(Templates, SpeedDialogControls) {
         {1221, K::Button, "Werte übernehmen", "Save Input", "", true},
         {1235, K::Button, "Motor-Freigabe", "Release Motor", "", true},
         {1, K::DefaultButton, "Ende", "Done", "", true},
+        // Disabled until a run has counted a window.
+        {1247, K::Button, "Messung speichern...", "Save Measurement", "", false},
+        {1246, K::Plot, "Drehzahlverlauf", "Speed over time", "", true},
     };
     expect_controls(ids::kSpeedDialog, facts);
 }

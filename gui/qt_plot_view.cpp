@@ -1,0 +1,154 @@
+// The plot control on Qt Charts.
+
+#include "gui/qt_plot_view.h"
+
+#include <QAccessible>
+#include <QChart>
+#include <QEvent>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPen>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace vl::gui {
+namespace {
+
+QString to_qt(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The axes show at least this much before the points need more: the first windows of a run
+// then do not fill the plot from edge to edge.
+constexpr double kShortestTimeSpan = 10.0;
+constexpr double kLowestSpeedSpan = 100.0;
+// Room above the highest point, so that it does not sit on the frame.
+constexpr double kHeadroom = 1.1;
+constexpr qreal kFirstCurveWidth = 2.0;
+constexpr qreal kOtherCurveWidth = 1.5;
+constexpr qreal kMarkSize = 6.0;
+
+// The first curve in the palette's highlight, the others in its text colour, dashed, so that
+// they differ without a colour of their own.
+QPen curve_pen(const QPalette& palette, std::size_t index) {
+    if (index == 0) {
+        return QPen(palette.color(QPalette::Highlight), kFirstCurveWidth);
+    }
+    QPen pen(palette.color(QPalette::Text), kOtherCurveWidth);
+    pen.setStyle(Qt::DashLine);
+    return pen;
+}
+
+void colour_axis(QValueAxis* axis, const QPalette& palette, const QFont& font) {
+    axis->setLabelsBrush(palette.brush(QPalette::Text));
+    axis->setTitleBrush(palette.brush(QPalette::Text));
+    axis->setLinePenColor(palette.color(QPalette::Text));
+    axis->setGridLineColor(palette.color(QPalette::Mid));
+    axis->setLabelsFont(font);
+    axis->setTitleFont(font);
+}
+
+}  // namespace
+
+QtPlotView::QtPlotView(QWidget* parent) : QChartView(parent) {
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->legend()->setAlignment(Qt::AlignTop);
+    x_axis_ = new QValueAxis(chart);
+    y_axis_ = new QValueAxis(chart);
+    x_axis_->setLabelFormat(QStringLiteral("%d"));
+    y_axis_->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(x_axis_, Qt::AlignBottom);
+    chart->addAxis(y_axis_, Qt::AlignLeft);
+    setChart(chart);  // the view owns the chart from here on
+    setRenderHint(QPainter::Antialiasing);
+    setFocusPolicy(Qt::StrongFocus);  // a screen reader user reaches it with Tab
+    fit_axes();
+    apply_palette();
+}
+
+void QtPlotView::show_plot(const PlotData& plot) {
+    const bool summary_changed = plot.summary != plot_.summary;
+    plot_ = plot;
+    x_axis_->setTitleText(to_qt(plot_.x_title));
+    y_axis_->setTitleText(to_qt(plot_.y_title));
+    make_curves(plot_.curves.size());
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(plot_.curves[i].points.size()));
+        for (const PlotPoint& point : plot_.curves[i].points) {
+            points.append(QPointF(point.x, point.y));
+        }
+        curves_[i]->setName(to_qt(plot_.curves[i].name));
+        curves_[i]->replace(points);
+    }
+    fit_axes();
+    setAccessibleDescription(to_qt(plot_.summary));
+    if (summary_changed) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void QtPlotView::make_curves(std::size_t count) {
+    while (curves_.size() > count) {
+        chart()->removeSeries(curves_.back());
+        delete curves_.back();
+        curves_.pop_back();
+    }
+    while (curves_.size() < count) {
+        auto* curve = new QLineSeries;
+        curve->setPointsVisible(true);
+        curve->setMarkerSize(kMarkSize);
+        chart()->addSeries(curve);
+        curve->attachAxis(x_axis_);
+        curve->attachAxis(y_axis_);
+        curves_.push_back(curve);
+    }
+    apply_palette();
+}
+
+void QtPlotView::fit_axes() {
+    double last_x = 0.0;
+    double highest_y = 0.0;
+    for (const PlotCurve& curve : plot_.curves) {
+        for (const PlotPoint& point : curve.points) {
+            last_x = std::max(last_x, point.x);
+            highest_y = std::max(highest_y, point.y);
+        }
+    }
+    x_axis_->setRange(0.0, std::max(kShortestTimeSpan, std::ceil(last_x)));
+    y_axis_->setRange(0.0, std::max(kLowestSpeedSpan, highest_y * kHeadroom));
+    x_axis_->applyNiceNumbers();
+    y_axis_->applyNiceNumbers();
+}
+
+void QtPlotView::apply_palette() {
+    const QPalette& colours = palette();
+    QChart* plot_chart = chart();
+    plot_chart->setBackgroundBrush(colours.brush(QPalette::Base));
+    plot_chart->setBackgroundPen(QPen(colours.color(QPalette::Mid)));
+    plot_chart->setPlotAreaBackgroundVisible(false);
+    plot_chart->legend()->setLabelColor(colours.color(QPalette::Text));
+    plot_chart->legend()->setFont(font());
+    colour_axis(x_axis_, colours, font());
+    colour_axis(y_axis_, colours, font());
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+        const QPen pen = curve_pen(colours, i);
+        curves_[i]->setPen(pen);
+        curves_[i]->setBrush(pen.color());  // the marks at the points
+    }
+    setBackgroundBrush(colours.brush(QPalette::Window));
+}
+
+void QtPlotView::changeEvent(QEvent* event) {
+    QChartView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) {
+        apply_palette();
+    }
+}
+
+}  // namespace vl::gui

@@ -1,0 +1,209 @@
+// The plot of the measurement dialog on Qt Charts: the curves with the series' points, German
+// axis titles, the newest values for a screen reader, colours from the palette (also a dark
+// one); a whole run over the simulated motor drawn as it goes (and photographed for the README:
+// the build tree's screenshots/screenshot-speed.png, copied to docs/ by `make screenshot`); and
+// the save chooser.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QChart>
+#include <QDir>
+#include <QFileDialog>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QValueAxis>
+#include <string>
+
+#include "gui/qt_desktop.h"
+#include "gui/qt_dialog_window.h"
+#include "gui/qt_plot_view.h"
+#include "motor/speed_log.h"
+#include "motor/speed_measurement.h"
+#include "resources/ids.h"
+#include "tests/controller/settings_fixture.h"
+#include "tests/motor/motor_rig.h"
+
+namespace vl::gui {
+namespace {
+
+QtPlotView* plot_view(const QtDialogWindow& window) {
+    return qobject_cast<QtPlotView*>(window.item_widget(ids::kSpeedPlot));
+}
+
+QList<QPointF> points_of(const PlotCurve& curve) {
+    QList<QPointF> points;
+    for (const PlotPoint& point : curve.points) {
+        points.append(QPointF(point.x, point.y));
+    }
+    return points;
+}
+
+QPalette dark_palette() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    palette.setColor(QPalette::Base, QColor(0x10, 0x10, 0x10));
+    palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    palette.setColor(QPalette::Highlight, QColor(0x40, 0xA0, 0xFF));
+    palette.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
+    return palette;
+}
+
+TEST(SpeedPlot, DrawsTheSeriesWithGermanAxesThePaletteAndASummary) {
+    QtDialogWindow window(ids::kSpeedDialog, nullptr);
+    QtPlotView* view = plot_view(window);
+    ASSERT_NE(view, nullptr);
+    const SpeedLog log{{14, 4.0f},
+                       {{2000, 100, {50, 3000, 428, 107}},
+                        {4001, 150, {75, 4500, 642, 160}},
+                        {6002, 150, {75, 4500, 642, 160}}}};
+    const PlotData plot = speed_plot(log);
+    window.set_plot(ids::kSpeedPlot, plot);
+
+    ASSERT_EQ(view->curves().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(view->curves()[i]->points(), points_of(plot.curves[i]));
+        EXPECT_EQ(view->curves()[i]->name().toStdString(), plot.curves[i].name);
+    }
+    EXPECT_EQ(view->x_axis()->titleText(), "Zeit, s");
+    EXPECT_EQ(view->y_axis()->titleText(), "Drehzahl, U/min");
+    // The axes start at zero and hold every point.
+    EXPECT_EQ(view->x_axis()->min(), 0.0);
+    EXPECT_GE(view->x_axis()->max(), 6.002);
+    EXPECT_EQ(view->y_axis()->min(), 0.0);
+    EXPECT_GT(view->y_axis()->max(), 642.0);
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Chart);
+    EXPECT_EQ(face->text(QAccessible::Name), "Drehzahlverlauf");
+    EXPECT_EQ(face->text(QAccessible::Description),
+              "Nach 6 s: Prop-Drehzahl 160 U/min, Motor-Drehzahl 642 U/min");
+
+    // Every colour is the palette's, and follows when the palette changes.
+    for (const QPalette& palette : {QApplication::palette(), dark_palette()}) {
+        window.setPalette(palette);
+        const QPalette& used = view->palette();
+        EXPECT_EQ(used.color(QPalette::Base), palette.color(QPalette::Base));
+        EXPECT_EQ(view->curves()[0]->pen().color(), used.color(QPalette::Highlight));
+        EXPECT_EQ(view->curves()[1]->pen().color(), used.color(QPalette::Text));
+        EXPECT_NE(view->curves()[1]->pen().style(), Qt::SolidLine);  // told apart without colour
+        EXPECT_EQ(view->chart()->backgroundBrush().color(), used.color(QPalette::Base));
+        for (QValueAxis* axis : {view->x_axis(), view->y_axis()}) {
+            EXPECT_EQ(axis->labelsBrush().color(), used.color(QPalette::Text));
+            EXPECT_EQ(axis->titleBrush().color(), used.color(QPalette::Text));
+        }
+        EXPECT_EQ(view->chart()->legend()->labelColor(), used.color(QPalette::Text));
+    }
+
+    // A new run's empty plot empties the curves.
+    window.set_plot(ids::kSpeedPlot, speed_plot(SpeedLog{}));
+    EXPECT_TRUE(view->curves()[0]->points().isEmpty());
+    EXPECT_EQ(face->text(QAccessible::Description), "Keine Messwerte");
+}
+
+// A desktop that photographs the measurement dialog once its plot holds a few windows, while
+// the run goes on.
+class PhotographingDesktop : public QtDesktop {
+  public:
+    void dispatch_pending_events() override {
+        QtDesktop::dispatch_pending_events();
+        auto* window = qobject_cast<QtDialogWindow*>(QApplication::activeModalWidget());
+        QtPlotView* view = window != nullptr ? plot_view(*window) : nullptr;
+        if (taken || view == nullptr || view->curves().empty() ||
+            view->curves()[0]->count() < kWindowsShown) {
+            return;
+        }
+        taken = true;
+        propeller_field = window->item_text(ids::kRotorSpeedField);
+        motor_field = window->item_text(ids::kMotorSpeedField);
+        last_points = {view->curves()[0]->points().back(), view->curves()[1]->points().back()};
+        ASSERT_TRUE(QDir().mkpath(VL_SCREENSHOT_DIR));
+        saved = window->grab().save(QStringLiteral(VL_SCREENSHOT_DIR "/screenshot-speed.png"));
+    }
+
+    static constexpr int kWindowsShown = 6;
+    bool taken = false;
+    bool saved = false;
+    std::string propeller_field;
+    std::string motor_field;
+    std::vector<QPointF> last_points;
+};
+
+TEST(SpeedPlot, GrowsWithEachWindowOfARunAndKeepsItAfterTheEnd) {
+    test::TempStartDirectory directory;
+    directory.write_file("vlsetup.cfg", test::settings_bytes("COM1", "14", "4.00"));
+    // The motor runs up in steps, holds, and stops.
+    sim::SimOptions options;
+    options.controller = test::motor_controller({1000 * test::kNsPerMs,
+                                                 {{60.0, 2 * test::kNsPerSecond},
+                                                  {120.0, 2 * test::kNsPerSecond},
+                                                  {170.0, 2 * test::kNsPerSecond},
+                                                  {200.0, 10 * test::kNsPerSecond}},
+                                                 0.5});
+    sim::Simulator simulator(options);
+    PhotographingDesktop desktop;
+    ProgramState state(simulator.serial(), simulator.clock(), desktop, directory.path().string());
+    test::choose_port(state);
+    SpeedDialogHandler handler(state);
+
+    std::size_t points_after = 0;
+    bool save_enabled = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<QtDialogWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        window->setWindowIcon(QIcon());
+        EXPECT_FALSE(window->is_enabled(ids::kSaveSpeedLogButton));
+        QTest::mouseClick(window->item_widget(ids::kReleaseMotorButton), Qt::LeftButton);
+        points_after = static_cast<std::size_t>(plot_view(*window)->curves()[0]->count());
+        save_enabled = window->is_enabled(ids::kSaveSpeedLogButton);
+        QTest::mouseClick(window->item_widget(ids::kOk), Qt::LeftButton);
+    });
+    desktop.run_dialog(ids::kSpeedDialog, nullptr, handler);
+
+    ASSERT_TRUE(desktop.taken);
+    EXPECT_TRUE(desktop.saved);
+    // The newest point of each curve is what the fields showed at that moment.
+    ASSERT_EQ(desktop.last_points.size(), 2u);
+    EXPECT_EQ(std::stoi(desktop.propeller_field), static_cast<int>(desktop.last_points[0].y()));
+    EXPECT_EQ(std::stoi(desktop.motor_field), static_cast<int>(desktop.last_points[1].y()));
+    EXPECT_NEAR(desktop.last_points[0].x(), 2.0 * PhotographingDesktop::kWindowsShown, 0.05);
+    // About 17 s of turning: eight windows, all kept once the run has ended.
+    EXPECT_GE(points_after, 7u);
+    EXPECT_LE(points_after, 9u);
+    EXPECT_TRUE(save_enabled);
+}
+
+TEST(SpeedPlot, SaveChooserAddsTheExtensionAndAsksBeforeReplacing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QtDesktop desktop;
+    bool saving = false;
+    bool asks_before_replacing = false;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        title = chooser->windowTitle();
+        saving = chooser->acceptMode() == QFileDialog::AcceptSave;
+        asks_before_replacing = !chooser->testOption(QFileDialog::DontConfirmOverwrite);
+        chooser->selectFile(dir.filePath(QStringLiteral("lauf")));
+        QMetaObject::invokeMethod(chooser, "accept");
+    });
+    const std::optional<std::string> path =
+        desktop.choose_save_file(nullptr, {"Messung speichern", "CSV-Dateien (*.csv)", "*.csv"});
+    EXPECT_EQ(path, dir.filePath(QStringLiteral("lauf.csv")).toStdString());
+    EXPECT_EQ(title, "Messung speichern");
+    EXPECT_TRUE(saving);
+    EXPECT_TRUE(asks_before_replacing);
+}
+
+}  // namespace
+}  // namespace vl::gui
