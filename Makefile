@@ -24,12 +24,14 @@ test: build
 run: build
 	$(BUILD_DIR)/gui/vlsetup --simulate
 
-# The README's picture of the main window after a Read: the Qt window test saves it in the build
-# tree, from where it is copied to docs/.
+# The README's pictures of the main window after a Read and of the measurement dialog during a
+# run: the Qt window tests save them in the build tree, from where they are copied to docs/.
 screenshot: build
-	rm -f $(BUILD_DIR)/screenshots/screenshot-main.png
-	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/gui/gui_tests --gtest_filter='Time/Program.*/VirtualTime'
+	rm -f $(BUILD_DIR)/screenshots/screenshot-main.png $(BUILD_DIR)/screenshots/screenshot-speed.png
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/gui/gui_tests \
+	  --gtest_filter='Time/Program.*/VirtualTime:SpeedPlot.GrowsWithEachWindowOfARunAndKeepsItAfterTheEnd'
 	cp $(BUILD_DIR)/screenshots/screenshot-main.png docs/screenshot-main.png
+	cp $(BUILD_DIR)/screenshots/screenshot-speed.png docs/screenshot-speed.png
 
 bench: build
 	for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
