@@ -65,6 +65,9 @@ void add_commands(CLI::App& app, CliOptions& o) {
                      "stop after the windows that cover this many seconds (default: until the "
                      "motor stops)")
         ->check(CLI::PositiveNumber);
+    measure->add_option("--csv", o.csv,
+                        "also save the windows to this CSV file, as the dialog's \"Messung "
+                        "speichern...\" does");
     for (CLI::App* command : app.get_subcommands({})) {
         command->fallthrough();
         command->footer(std::string(exit_code_table()));

@@ -465,7 +465,8 @@ void print_window(const CliOptions& o, CliEnvironment& env, int number, const Sp
 
 // The speed measurement as its dialog runs it: Motor-Freigabe, the countdown on stderr, each
 // 2-second window a line on stdout. With --seconds the pulse line is quietened once the windows
-// cover that time, and the next window ends the measurement.
+// cover that time, and the next window ends the measurement. With --csv the windows are then
+// saved as the dialog's "Messung speichern..." saves them.
 int measure(const CliOptions& o, CliEnvironment& env, CliSession& session) {
     if (const int status = read_controller(session); status != kExitOk) {
         return status;
@@ -475,7 +476,14 @@ int measure(const CliOptions& o, CliEnvironment& env, CliSession& session) {
     int windows = 0;
     const int windows_wanted = (o.seconds + 1) / 2;
     session.desktop.observe_next_dialog(
-        [](headless::HeadlessForm& dialog) { dialog.click(ids::kReleaseMotorButton); },
+        [&](headless::HeadlessForm& dialog) {
+            dialog.click(ids::kReleaseMotorButton);
+            // Saved as the dialog saves it; the button stays disabled when no window was counted.
+            if (!o.csv.empty()) {
+                session.desktop.queue_file_choice(o.csv);
+                dialog.click(ids::kSaveSpeedLogButton);
+            }
+        },
         [&](const headless::HeadlessForm& dialog) {
             if (dialog.item_text(ids::kSpeedRotorLabel) == motor_texts::kLabelSecondsLeft) {
                 if (!o.quiet && field_number(dialog, ids::kRotorSpeedField)) {

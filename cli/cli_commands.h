@@ -23,6 +23,7 @@ struct CliOptions {
     bool dry_run = false;
     bool yes = false;  // update: the confirmation
     int seconds = 0;   // measure: 0 runs until the motor stops
+    std::string csv;   // measure --csv: the file the run's windows are saved to
     bool force = false;
     bool rc_setup = false;
     bool test_program = false;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -135,6 +137,36 @@ TEST(CliMeasure, OneLinePerWindowUntilTheMotorStops) {
     EXPECT_EQ(windows[3]["electrical_hz"], 600) << run.out;
     EXPECT_LT(windows[4]["electrical_hz"], 600) << run.out;
     EXPECT_NE(run.err.find("Sek. Restzeit: 9\n"), std::string::npos) << run.err;
+}
+
+TEST(CliMeasure, CsvSavesTheWindowsAsTheDialogDoes) {
+    CliRig rig(test_program_locked({{400.0, 4'500'000'000}}));
+    rig.directory.write_file("vlsetup.cfg", settings_bytes("COM1", " 4", "8.00"));
+    const CliRun run = rig.run({"--json", "measure", "--csv", rig.path("lauf.csv")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto windows = json_lines(run.out);
+    std::ifstream csv(rig.path("lauf.csv"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(csv, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), windows.size() + 1) << run.out;
+    EXPECT_EQ(lines[0].substr(0, 17), "Zeit, s;Impulse;e");
+    // The first window: 2 s, 800 pulses at 400 Hz, the speeds printed, four poles, ratio 8.
+    EXPECT_EQ(lines[1], "2.000;800;400;24000;12000;1500;4;8.00");
+    EXPECT_EQ(lines.back().substr(lines.back().size() - 7), ";4;8.00");
+
+    // A link in the file's place is refused and left alone; the run then fails.
+    rig.directory.write_file("other.csv", "keep");
+    std::filesystem::create_symlink(rig.path("other.csv"), rig.path("link.csv"));
+    const CliRun refused = rig.run({"measure", "--csv", rig.path("link.csv")});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.err.find("Messung nicht gespeichert: " + rig.path("link.csv")),
+              std::string::npos)
+        << refused.err;
+    std::string kept;
+    std::getline(std::ifstream(rig.path("other.csv")), kept);
+    EXPECT_EQ(kept, "keep");
 }
 
 TEST(CliMeasure, SecondsEndTheMeasurementAfterTheirWindows) {
