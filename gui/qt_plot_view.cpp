@@ -51,8 +51,9 @@ void colour_axis(QValueAxis* axis, const QPalette& palette, const QFont& font) {
 
 }  // namespace
 
-QtPlotView::QtPlotView(QWidget* parent) : QChartView(parent) {
-    auto* chart = new QChart;
+// The view starts with its own chart: one given later would leave the default one behind.
+QtPlotView::QtPlotView(QWidget* parent) : QChartView(new QChart, parent) {
+    QChart* chart = this->chart();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
     chart->setMargins(QMargins(2, 2, 2, 2));
@@ -63,7 +64,6 @@ QtPlotView::QtPlotView(QWidget* parent) : QChartView(parent) {
     y_axis_->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(x_axis_, Qt::AlignBottom);
     chart->addAxis(y_axis_, Qt::AlignLeft);
-    setChart(chart);  // the view owns the chart from here on
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::StrongFocus);  // a screen reader user reaches it with Tab
     fit_axes();
