@@ -96,7 +96,7 @@ bool keep_read_set(const ProgramState& state, const DialogWindow& form, std::str
         return false;
     }
     const ParamSet set = param_set_from_form(state, form);
-    const std::string text = param_set_json(set);
+    const std::string& text = state.last_read_set;
     std::string name = kept_set_name(set.source, std::time(nullptr));
     const std::string stem = name.substr(0, name.size() - std::strlen(kSetExtension));
     for (int n = 2; n <= kSameSecondNames; ++n) {
@@ -137,6 +137,7 @@ void read_and_keep_set(ProgramState& state, DialogWindow& main_window) {
     if (!read_parameter_values(state, main_window)) {
         return;
     }
+    state.last_read_set = param_set_json(param_set_from_form(state, main_window));
     std::string error;
     // A set that cannot be kept must not fail the Read, nor show in the window.
     static_cast<void>(keep_read_set(state, main_window, error));

@@ -21,9 +21,9 @@ std::string default_sets_directory();
 // A further set of the same second is named "..._02.json" and so on.
 std::string kept_set_name(const SetSource& source, std::time_t when);
 
-// Keeps the set the main form shows after a successful Read in state.sets_directory (made when
-// missing, for this user only), never replacing a set kept before. Nothing is kept while the
-// directory is empty. False with the reason in error; the Read stands either way.
+// Keeps the set of the successful Read just made (state.last_read_set) in state.sets_directory
+// (made when missing, for this user only), never replacing a set kept before. Nothing is kept while
+// the directory is empty. False with the reason in error; the Read stands either way.
 [[nodiscard]] bool keep_read_set(const ProgramState& state, const DialogWindow& form,
                                  std::string& error);
 
@@ -38,7 +38,8 @@ struct KeptSet {
 // the same second by its number.
 std::vector<KeptSet> list_kept_sets(const std::string& directory);
 
-// The Read command of the main window: the Read, and on success the set kept beside it.
+// The Read command of the main window: the Read, and on success its set noted as the last one
+// read and kept beside it.
 void read_and_keep_set(ProgramState& state, DialogWindow& main_window);
 
 }  // namespace vl

@@ -2,6 +2,7 @@
 
 #include "app/help_menu.h"
 #include "app/kept_sets.h"
+#include "app/param_set_menu.h"
 #include "app/port_assignment.h"
 #include "app/port_choice.h"
 #include "app/shell.h"
@@ -54,6 +55,8 @@ constexpr CommandRow kMainWindowRows[] = {
     {ids::kWriteButton, write_parameters},
     {ids::kMenuLockFunctions, open_lock_functions},
     {ids::kMenuUpdate, run_firmware_update},
+    {ids::kMenuSaveParamSet, save_param_set},
+    {ids::kMenuLoadParamSet, load_param_set},
     {ids::kMenuProcessorInfo, show_processor_info},
     {ids::kGovernorSettingsButton, open_governor_dialog},
     {ids::kMenuSpeedMeasurement, open_speed_measurement},

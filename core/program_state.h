@@ -119,6 +119,8 @@ struct ProgramState {
     // Where every successful Read keeps its parameter set, found once by the front end; empty
     // keeps none.
     std::string sets_directory;
+    // The parameter set of the last successful Read, as its file holds it; empty before one.
+    std::string last_read_set;
     // The main window while it is open, and the window that receives StatusField output.
     DialogWindow* main_window = nullptr;
     DialogWindow* current_window = nullptr;

@@ -12,6 +12,8 @@ namespace {
 
 constexpr auto kFileItems = std::to_array<MenuItemTemplate>({
     {ids::kMenuUpdate, "Update-Datei öffnen", "Open Update File", false, false},
+    {ids::kMenuSaveParamSet, "Parametersatz speichern...", "Save Parameter Set...", false, false},
+    {ids::kMenuLoadParamSet, "Parametersatz laden...", "Load Parameter Set...", false, false},
 });
 
 // The chosen port carries the check mark; 1155 .. 1162 in a row. Below them the dialog that

@@ -231,7 +231,12 @@ TEST(Templates, MainMenuItemsInOrder) {
         std::vector<Item> items;
     };
     const std::vector<Entry> expected = {
-        {"Datei", "File", false, {{1147, "Update-Datei öffnen", "Open Update File", false, false}}},
+        {"Datei",
+         "File",
+         false,
+         {{1147, "Update-Datei öffnen", "Open Update File", false, false},
+          {1262, "Parametersatz speichern...", "Save Parameter Set...", false, false},
+          {1263, "Parametersatz laden...", "Load Parameter Set...", false, false}}},
         {"Port",
          "Port",
          false,

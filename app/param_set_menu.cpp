@@ -1,0 +1,90 @@
+#include "app/param_set_menu.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/file_replace.h"
+#include "controller/command_frame.h"
+#include "controller/controller_identity.h"
+#include "core/message_box.h"
+#include "params/param_set.h"
+#include "params/param_set_form.h"
+
+namespace vl {
+namespace {
+
+constexpr mode_t kSetFileMode = 0644;
+// A set file is a few kilobytes; a far larger file is no set.
+constexpr std::uintmax_t kLargestSetFile = 1 << 20;
+
+FileChoice set_choice(std::string_view title) {
+    return {std::string(title), std::string(kSetFilterLabel), std::string(kSetFilterPattern)};
+}
+
+void refuse(ProgramState& state, DialogWindow& main_window, std::string_view lead,
+            const std::string& reason) {
+    show_box(state, &main_window, std::string(lead) + reason, kCaptionSetError);
+}
+
+// The file's set, or the reason it is none.
+std::variant<ParamSet, SetRefusal> read_set_file(const std::string& path) {
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(path, failed) ||
+        std::filesystem::file_size(path, failed) > kLargestSetFile) {
+        return SetRefusal{"", path + ": not a parameter set file"};
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parse_param_set(text.str());
+}
+
+}  // namespace
+
+void save_param_set(ProgramState& state, DialogWindow& main_window) {
+    if (state.last_read_set.empty()) {
+        show_box(state, nullptr, kValuesNotRead, kCaptionValuesNotRead);
+        return;
+    }
+    const std::optional<std::string> path =
+        state.desktop.choose_save_file(&main_window, set_choice(kSaveSetTitle));
+    if (!path) {
+        return;
+    }
+    std::string error;
+    if (!replace_file(*path, state.last_read_set, kSetFileMode, error)) {
+        refuse(state, main_window, kSetNotSaved, error);
+    }
+}
+
+void load_param_set(ProgramState& state, DialogWindow& main_window) {
+    const std::optional<std::string> path =
+        state.desktop.choose_file(&main_window, set_choice(kLoadSetTitle));
+    if (!path) {
+        return;
+    }
+    const auto parsed = read_set_file(*path);
+    if (const SetRefusal* refusal = std::get_if<SetRefusal>(&parsed)) {
+        refuse(state, main_window, kSetNotLoaded, refusal->text());
+        return;
+    }
+    const ParamSet& set = std::get<ParamSet>(parsed);
+    std::optional<SetRefusal> refusal;
+    // Before any Read there is no controller to compare with; Schreiben asks for a Read anyway.
+    if (values_read(state.identity.version_word)) {
+        refusal = check_set_family(set, state.identity.version_word, false);
+    }
+    if (!refusal) {
+        refusal = show_param_set(state, main_window, set);
+    }
+    if (refusal) {
+        refuse(state, main_window, kSetNotLoaded, refusal->text());
+        return;
+    }
+    main_window.repaint();
+}
+
+}  // namespace vl

@@ -1,0 +1,28 @@
+#pragma once
+// The "Datei" menu's parameter sets: "Parametersatz speichern..." saves the values of the last
+// successful Read to a file of the user's choice, "Parametersatz laden..." shows a saved set in
+// the main form, where Schreiben stores it; loading sends nothing.
+
+#include <string_view>
+
+#include "core/program_state.h"
+#include "platform/dialog_window.h"
+
+namespace vl {
+
+inline constexpr std::string_view kSaveSetTitle = "Parametersatz speichern";
+inline constexpr std::string_view kLoadSetTitle = "Parametersatz laden";
+inline constexpr std::string_view kSetFilterLabel = "Parametersätze";
+inline constexpr std::string_view kSetFilterPattern = "*.json";
+inline constexpr std::string_view kSetNotSaved = "Parametersatz nicht gespeichert: ";
+inline constexpr std::string_view kSetNotLoaded = "Parametersatz nicht geladen: ";
+inline constexpr std::string_view kCaptionSetError = "Error!";
+
+// Menu command 1262: refuses with "Zuerst Werte einlesen!" before a successful Read.
+void save_param_set(ProgramState& state, DialogWindow& main_window);
+// Menu command 1263: a set that cannot be read, one of another controller family than the one
+// read last, or one whose governor frequency the controller cannot take is refused with the
+// reason; the form keeps what it showed.
+void load_param_set(ProgramState& state, DialogWindow& main_window);
+
+}  // namespace vl
