@@ -32,7 +32,7 @@ TEST(ParamSetMenu, SavingBeforeAReadIsRefused) {
     ParamsRig rig(sim::presets::full_featured(), sim::Wiring::SpiAdapter);
     rig.form.choose_menu(ids::kMenuSaveParamSet);
     EXPECT_EQ(rig.message_texts(), std::vector<std::string>{"Zuerst Werte einlesen!"});
-    EXPECT_TRUE(rig.desktop.file_choices().empty());
+    EXPECT_TRUE(rig.desktop.save_choices().empty());
 }
 
 TEST(ParamSetMenu, SavedSetLoadsIntoTheFormAndOnlySchreibenSendsIt) {
@@ -43,7 +43,8 @@ TEST(ParamSetMenu, SavedSetLoadsIntoTheFormAndOnlySchreibenSendsIt) {
     rig.desktop.queue_file_choice(path);
     rig.form.choose_menu(ids::kMenuSaveParamSet);
     ASSERT_TRUE(rig.desktop.messages().empty()) << rig.desktop.messages().front().text;
-    EXPECT_EQ(rig.desktop.file_choices().back().title, "Parametersatz speichern");
+    ASSERT_EQ(rig.desktop.save_choices().size(), 1u);
+    EXPECT_EQ(rig.desktop.save_choices().back().title, "Parametersatz speichern");
     ParamSet set = parsed(file_text(path));
     EXPECT_EQ(set.control_speed, 20);
 
