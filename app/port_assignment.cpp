@@ -64,9 +64,13 @@ void PortAssignmentHandler::on_command(DialogWindow& window, int command) {
 }
 
 // The device COMn opens, and what the adapter there says of itself when it is one of those
-// plugged in.
+// plugged in, or that nothing is there.
 void PortAssignmentHandler::show_device_row(DialogWindow& window, int n) {
     std::string text = inventory_.device_path_for(serial_port_text(n));
+    if (!inventory_.device_exists(text)) {
+        window.set_item_text(device_row(n), text + "  (" + std::string(kDeviceMissing) + ")");
+        return;
+    }
     for (const SerialAdapter& adapter : adapters_) {
         if (text == adapter.by_id_path || text == adapter.device_path) {
             const std::string description = adapter_description(adapter);

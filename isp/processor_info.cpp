@@ -34,7 +34,7 @@ bool adapter_found(ProgramState& state, DialogWindow& main_window) {
     if (detect_adapter(state) == 0) {
         return true;
     }
-    show_box(state, &main_window, state.last_error_text, kCaptionError);
+    show_last_error_box(state, &main_window, kCaptionError);
     finish_status(state, kBlank);
     return false;
 }

@@ -53,6 +53,8 @@ class PortInventory {
     virtual std::string device_path_for(const std::string& port_name) const = 0;
     // The facts about the device at path (a link such as a by-id name is followed).
     virtual DeviceFacts device_facts(const std::string& path) const = 0;
+    // True when something is there at path, followed if a link: the quick part of the facts.
+    virtual bool device_exists(const std::string& path) const = 0;
 
     // Moves port_name onto device_path in the ports file, keeping every other line of it.
     // 0 when it is saved; 1 with the reason in `reason` (in the system's words) when not.

@@ -246,6 +246,11 @@ DeviceFacts PosixPortInventory::device_facts(const std::string& path) const {
     return device_facts_of(path, paths_);
 }
 
+bool PosixPortInventory::device_exists(const std::string& path) const {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0;
+}
+
 int PosixPortInventory::assign_port(const std::string& port_name, const std::string& device_path,
                                     std::string& reason) {
     return save_port_assignment(start_directory_, port_name, device_path, reason) ? 0 : 1;

@@ -35,6 +35,7 @@ class PosixPortInventory : public PortInventory {
     std::vector<SerialAdapter> serial_adapters() const override;
     std::string device_path_for(const std::string& port_name) const override;
     DeviceFacts device_facts(const std::string& path) const override;
+    bool device_exists(const std::string& path) const override;
     [[nodiscard]] int assign_port(const std::string& port_name, const std::string& device_path,
                                   std::string& reason) override;
 

@@ -17,6 +17,7 @@ enum : int {
     kCom1Label = -101,  // COM1 .. COM8 are -101 .. -108
     kAdapterLabel = -111,
     kPortNameLabel = -112,
+    kWhereSavedLabel = -113,
 };
 
 constexpr int kRowTop = 16;
@@ -63,6 +64,8 @@ constexpr auto kControls = std::to_array<ControlTemplate>({
     field(ids::kPortNameList, K::List, kAssignGroup, {52, 166, 56, 13}, kPortNameLabel),
     control(ids::kAssignButton, K::Button, "Zuordnen", "Assign", kAssignGroup, {116, 165, 64, 15}),
 
+    label(kWhereSavedLabel, "Gespeichert in vlsetup.ports im Startverzeichnis.",
+          "Saved in vlsetup.ports in the start directory.", kNoGroup, {8, 196, 260, 10}),
     control(ids::kCancel, K::DefaultButton, "Schließen", "Close", kNoGroup, {284, 192, 64, 16},
             kStartsGroup),
 });

@@ -74,8 +74,9 @@ class PortAssignmentTest : public testing::Test {
 };
 
 TEST_F(PortAssignmentTest, ListsThePortsAndAdaptersAndSavesAnAssignmentKeepingTheOtherLines) {
+    const std::string gone = tree.directory.path() + "/dev/ttyACM9";
     const std::string old_text =
-        "# bench\nCOM3 /dev/ttyACM9   # old one\n\nCOM5 " + tree.dev("ttyUSB0") + "\nCOM9 x\n";
+        "# bench\nCOM3 " + gone + "   # old one\n\nCOM5 " + tree.dev("ttyUSB0") + "\nCOM9 x\n";
     directory.write_file("vlsetup.ports", old_text);
     state.port.is_open = true;
     run_dialog([&](headless::HeadlessForm& form) {
@@ -84,10 +85,14 @@ TEST_F(PortAssignmentTest, ListsThePortsAndAdaptersAndSavesAnAssignmentKeepingTh
         for (int id = ids::kPortDeviceCom1; id <= ids::kPortDeviceCom8; ++id) {
             rows.push_back(form.item_text(id));
         }
-        EXPECT_EQ(rows, (std::vector<std::string>{
-                            "/dev/ttyS0", "/dev/ttyS1", "/dev/ttyACM9", "/dev/ttyS3",
-                            tree.dev("ttyUSB0") + "  (FTDI FT232R USB UART, A1B2C3)", "/dev/ttyS5",
-                            "/dev/ttyS6", "/dev/ttyS7"}));
+        EXPECT_EQ(rows[2], gone + "  (nicht vorhanden)");
+        EXPECT_EQ(rows[4], tree.dev("ttyUSB0") + "  (FTDI FT232R USB UART, A1B2C3)");
+        for (const int n : {1, 2, 4, 6, 7, 8}) {
+            // The serial ports of this machine, as far as it has them.
+            const std::string device = "/dev/ttyS" + std::to_string(n - 1);
+            EXPECT_EQ(rows[n - 1],
+                      std::filesystem::exists(device) ? device : device + "  (nicht vorhanden)");
+        }
         EXPECT_EQ(form.list_entries(ids::kAdapterList),
                   (std::vector<std::string>{
                       "usb-Arduino_Uno_7543-if00 (Arduino (www.arduino.cc) Uno)",
@@ -120,8 +125,10 @@ TEST_F(PortAssignmentTest, ALinkInTheFilesPlaceIsRefusedAndLeftAsItIs) {
     std::filesystem::create_symlink(elsewhere.path() + "/other", ports_file());
     run_dialog([&](headless::HeadlessForm& form) {
         form.select_entry(ids::kPortNameList, 0);
+        const std::string row = form.item_text(ids::kPortDeviceCom1);
         form.click(ids::kAssignButton);
-        EXPECT_EQ(form.item_text(ids::kPortDeviceCom1), "/dev/ttyS0");
+        EXPECT_EQ(form.item_text(ids::kPortDeviceCom1), row);
+        EXPECT_EQ(row.substr(0, 10), "/dev/ttyS0");
         form.press_enter();
         EXPECT_TRUE(form.ended());
     });

@@ -42,6 +42,7 @@ class StandInInventory : public PortInventory {
     std::vector<SerialAdapter> serial_adapters() const override { return adapters; }
     std::string device_path_for(const std::string&) const override { return device; }
     DeviceFacts device_facts(const std::string&) const override { return facts; }
+    bool device_exists(const std::string&) const override { return facts.exists; }
     int assign_port(const std::string&, const std::string&, std::string&) override { return 1; }
 
     std::string device;
