@@ -4,11 +4,13 @@
 // Promises checked: only COM1 to COM8 are moved, each to an absolute path of one word; the map
 // written out again as lines parses to itself; a line added at the end wins; the file reader
 // gives what the parser gives; every port name resolves to its override or its default device,
-// and any other name to nothing.
+// and any other name to nothing. A port moved onto another device takes it, every other line
+// stays as it was, and the file saved with the change reads back as that text.
 
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -70,12 +72,61 @@ void check_resolution(const PortMap& map, std::string_view text) {
     }
 }
 
-void check_file_reader(const PortMap& map, std::string_view text) {
-    const std::string path = start_directory() + "/" + std::string(posix::kPortsFileName);
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+std::string ports_file_path() {
+    return start_directory() + "/" + std::string(posix::kPortsFileName);
+}
+
+void write_ports_file(std::string_view text) {
+    std::ofstream out(ports_file_path(), std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::string read_ports_file() {
+    std::ifstream in(ports_file_path(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The lines of text that do not map port (as the parser reads them), each with its line end.
+std::string other_lines(std::string_view text, const std::string& port) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        const std::string_view line = text.substr(start, end - start);
+        start = end;
+        if (posix::parse_port_map(line).count(port) == 0) {
+            kept += line;
+            if (kept.back() != '\n') {
+                kept += '\n';  // the last line of a text gets its end when a line is added
+            }
+        }
     }
+    return kept;
+}
+
+void check_assignment(const PortMap& map, std::string_view text) {
+    const std::string port = "COM5";
+    const std::string device = "/dev/serial/by-id/usb-assigned";
+    const std::string changed = posix::with_port_assigned(text, port, device);
+    PortMap expected = map;
+    expected[port] = device;
+    require(posix::parse_port_map(changed) == expected, "an assigned port takes its device alone");
+    require(other_lines(changed, port) == other_lines(text, port),
+            "every line that does not map the port stays as it was");
+
+    if (text.size() > posix::kPortsFileReadLimit) {
+        return;  // refused as a whole; the bound is a test of its own
+    }
+    write_ports_file(text);
+    std::string reason;
+    require(posix::save_port_assignment(start_directory(), port, device, reason),
+            "a ports file within the bound takes an assignment", reason);
+    require(read_ports_file() == changed, "the saved file holds the changed text");
+}
+
+void check_file_reader(const PortMap& map, std::string_view text) {
+    write_ports_file(text);
     require(posix::load_port_map(start_directory()) == map, "the file reads as its text parses");
     require(posix::load_port_map(start_directory() + "/") == map,
             "a start directory with a trailing slash reads the same file");
@@ -98,5 +149,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     check_resolution(map, text);
     check_file_reader(map, text);
+    check_assignment(map, text);
     return 0;
 }
