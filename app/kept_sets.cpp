@@ -7,10 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/file_replace.h"
+#include "app/param_set_file.h"
 #include "params/param_set_form.h"
 #include "params/read_parameters.h"
 
@@ -26,8 +25,6 @@ constexpr mode_t kSetFileMode = 0600;
 // Reads within the same second get a number after the name, "_02" to "_99", which sorts after
 // the first name.
 constexpr int kSameSecondNames = 100;
-// A set file is a few kilobytes; anything far larger is not one.
-constexpr std::uintmax_t kLargestSetFile = 1 << 20;
 
 bool safe_name_char(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
@@ -46,18 +43,6 @@ bool make_directories(const std::string& directory, std::string& error) {
         }
     }
     return true;
-}
-
-std::string read_small_file(const std::string& path) {
-    std::error_code failed;
-    if (!std::filesystem::is_regular_file(path, failed) ||
-        std::filesystem::file_size(path, failed) > kLargestSetFile) {
-        return {};
-    }
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 }  // namespace
@@ -121,7 +106,7 @@ std::vector<KeptSet> list_kept_sets(const std::string& directory) {
             continue;
         }
         KeptSet kept{entry.path().string(), name, false, {}};
-        const auto parsed = parse_param_set(read_small_file(kept.path));
+        const auto parsed = read_param_set_file(kept.path).result;
         if (const ParamSet* set = std::get_if<ParamSet>(&parsed)) {
             kept.readable = true;
             kept.source = set->source;

@@ -1,12 +1,9 @@
 #include "app/param_set_menu.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
-#include "app/file_replace.h"
+#include "app/param_set_file.h"
 #include "controller/command_frame.h"
 #include "controller/controller_identity.h"
 #include "core/message_box.h"
@@ -16,10 +13,6 @@
 namespace vl {
 namespace {
 
-constexpr mode_t kSetFileMode = 0644;
-// A set file is a few kilobytes; a far larger file is no set.
-constexpr std::uintmax_t kLargestSetFile = 1 << 20;
-
 FileChoice set_choice(std::string_view title) {
     return {std::string(title), std::string(kSetFilterLabel), std::string(kSetFilterPattern)};
 }
@@ -27,19 +20,6 @@ FileChoice set_choice(std::string_view title) {
 void refuse(ProgramState& state, DialogWindow& main_window, std::string_view lead,
             const std::string& reason) {
     show_box(state, &main_window, std::string(lead) + reason, kCaptionSetError);
-}
-
-// The file's set, or the reason it is none.
-std::variant<ParamSet, SetRefusal> read_set_file(const std::string& path) {
-    std::error_code failed;
-    if (!std::filesystem::is_regular_file(path, failed) ||
-        std::filesystem::file_size(path, failed) > kLargestSetFile) {
-        return SetRefusal{"", path + ": not a parameter set file"};
-    }
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse_param_set(text.str());
 }
 
 }  // namespace
@@ -55,7 +35,7 @@ void save_param_set(ProgramState& state, DialogWindow& main_window) {
         return;
     }
     std::string error;
-    if (!replace_file(*path, state.last_read_set, kSetFileMode, error)) {
+    if (!save_param_set_file(*path, state.last_read_set, error)) {
         refuse(state, main_window, kSetNotSaved, error);
     }
 }
@@ -66,7 +46,7 @@ void load_param_set(ProgramState& state, DialogWindow& main_window) {
     if (!path) {
         return;
     }
-    const auto parsed = read_set_file(*path);
+    const auto parsed = read_param_set_file(*path).result;
     if (const SetRefusal* refusal = std::get_if<SetRefusal>(&parsed)) {
         refuse(state, main_window, kSetNotLoaded, refusal->text());
         return;

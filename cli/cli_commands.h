@@ -35,6 +35,11 @@ std::optional<std::string> chosen_port(const CliOptions& o, const CliEnvironment
 
 int run_ports(const CliOptions& o, CliEnvironment& env);
 int run_sets(const CliOptions& o, CliEnvironment& env);
+// The tools: info, update and measure (tool_commands.cpp).
+int run_info(const CliOptions& o, CliEnvironment& env, CliSession& session);
+int run_update(const CliOptions& o, CliEnvironment& env, CliSession& session);
+int run_measure(const CliOptions& o, CliEnvironment& env, CliSession& session);
+
 // detect, read, write, diff, lock, unlock, info, update and measure on the session's port.
 int run_session_command(const CliOptions& o, CliEnvironment& env, CliSession& session);
 

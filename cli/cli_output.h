@@ -1,0 +1,39 @@
+#pragma once
+// What every command of vlsetup-cli shares in writing its output: data on stdout, notes on
+// stderr unless --quiet, bytes in hex.
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/cli_commands.h"
+#include "core/decimal_text.h"
+#include "resources/ids.h"
+
+namespace vl::cli {
+
+using Json = nlohmann::ordered_json;
+
+inline void note(const CliOptions& o, CliEnvironment& env, const std::string& text) {
+    if (!o.quiet) {
+        env.err << text << '\n';
+    }
+}
+
+inline void print_json(CliEnvironment& env, const Json& document) {
+    env.out << document.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+inline std::string hex_byte(unsigned value) {
+    return format_hex(value, 2, HexCase::Upper, Padding::Zeros);
+}
+
+inline std::string hex_word(unsigned value) {
+    return "0x" + format_hex(value, 4, HexCase::Upper, Padding::Zeros);
+}
+
+// The Read of the main window; its status, 0 once the form shows the controller.
+inline int read_controller(CliSession& session) {
+    return session.run_window_command(ids::kReadButton);
+}
+
+}  // namespace vl::cli
