@@ -125,7 +125,8 @@ TEST(Cli, FailuresBeforeTheControllerHaveTheirOwnStatus) {
 
 TEST(Cli, HelpOfEveryCommandListsTheExitCodes) {
     CliRig rig;
-    for (const char* command : {"ports", "detect", "read", "write", "diff", "lock", "sets"}) {
+    for (const char* command : {"ports", "detect", "read", "write", "diff", "lock", "unlock",
+                                "info", "update", "measure", "sets"}) {
         const CliRun run = rig.run({command, "--help"});
         EXPECT_EQ(run.status, 0) << command;
         EXPECT_NE(run.out.find("  77  no permission for the port"), std::string::npos) << command;
