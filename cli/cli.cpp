@@ -111,6 +111,13 @@ int run_controller_command(const CliOptions& o, CliEnvironment& env) {
         env.err << "vlsetup-cli: no usable port: give --port COM1 to COM8 or a device path\n";
         return kExitUsage;
     }
+    // A COM name on the real ports goes through vlsetup.ports: a file the program would read
+    // only in part could send the commands to another device than the one meant.
+    if (!o.simulate && !port->starts_with('/')) {
+        if (const int status = check_ports_file_for_use(env); status != kExitOk) {
+            return status;
+        }
+    }
     Backend backend = make_backend(o, env);
     // Every command goes through the gate; only measure --seconds ever closes it.
     QuietingPort port_gate(*backend.serial);

@@ -337,11 +337,22 @@ std::optional<std::string> chosen_port(const CliOptions& o, const CliEnvironment
     return std::nullopt;
 }
 
+int check_ports_file_for_use(CliEnvironment& env) {
+    const PortsFileCheck file = check_ports_file(env.start_directory);
+    if (!file.usable) {
+        env.err << file.path << ": not a readable regular file; the default ports apply\n";
+        return kExitBadPortsFile;
+    }
+    for (const IgnoredLine& line : file.ignored) {
+        env.err << file.path << ':' << line.number << ": line ignored: " << line.text << '\n';
+    }
+    return file.ignored.empty() ? kExitOk : kExitBadPortsFile;
+}
+
 int run_ports(const CliOptions& o, CliEnvironment& env) {
     if (!o.assign.empty()) {
         return assign(o, env);
     }
-    const PortsFileCheck file = check_ports_file(env.start_directory);
     const std::vector<PortReport> reports = report_ports(env.start_directory, env.system);
     if (o.json) {
         Json list = Json::array();
@@ -361,14 +372,7 @@ int run_ports(const CliOptions& o, CliEnvironment& env) {
             print_port_text(env, r);
         }
     }
-    if (!file.usable) {
-        env.err << file.path << ": not a readable regular file; the default ports apply\n";
-        return kExitBadPortsFile;
-    }
-    for (const IgnoredLine& line : file.ignored) {
-        env.err << file.path << ':' << line.number << ": line ignored: " << line.text << '\n';
-    }
-    return file.ignored.empty() ? kExitOk : kExitBadPortsFile;
+    return check_ports_file_for_use(env);
 }
 
 int run_sets(const CliOptions& o, CliEnvironment& env) {

@@ -33,6 +33,10 @@ struct CliOptions {
 // created), else COM1 on the simulator; nothing when none is known.
 std::optional<std::string> chosen_port(const CliOptions& o, const CliEnvironment& env);
 
+// 0 when the start directory's vlsetup.ports is missing or read whole; else its problems are
+// told on stderr and the status is 78.
+int check_ports_file_for_use(CliEnvironment& env);
+
 int run_ports(const CliOptions& o, CliEnvironment& env);
 int run_sets(const CliOptions& o, CliEnvironment& env);
 // The tools: info, update and measure (tool_commands.cpp).

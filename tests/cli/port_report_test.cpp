@@ -131,3 +131,18 @@ TEST(Ports, AssignRefusesWhatTheFileCouldNotHold) {
 
 }  // namespace
 }  // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+TEST(Ports, ACommandOnAComNameRefusesAPortsFileReadInPart) {
+    CliRig rig;
+    rig.directory.write_file("vlsetup.ports", "COM1 /dev/ttyUSB0\nCOM1 ttyUSB1\n");
+    const CliRun run = rig.run({"read"});
+    EXPECT_EQ(run.status, 78);
+    EXPECT_EQ(run.err, rig.path("vlsetup.ports") + ":2: line ignored: COM1 ttyUSB1\n");
+    EXPECT_TRUE(rig.sim.controller().command_log().empty()) << "no port was opened";
+}
+
+}  // namespace
+}  // namespace vl::test
