@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/file_replace.h"
+#include "app/new_file.h"
 #include "app/param_set_file.h"
 #include "params/param_set_form.h"
 #include "params/read_parameters.h"

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/file_replace.h"
+#include <cstring>
+
+#include "core/replace_file.h"
 
 namespace vl {
 namespace {
@@ -32,9 +34,19 @@ SetFileRead read_param_set_file(const std::string& path) {
     return {false, parse_param_set(text.str())};
 }
 
-bool save_param_set_file(const std::string& path, const std::string& text, std::string& error,
-                         mode_t mode) {
-    return replace_file(path, text, mode, error);
+bool save_param_set_file(const std::string& path, const std::string& text, std::string& error) {
+    const ReplaceResult result = replace_file(path, text);
+    switch (result.failure) {
+        case ReplaceFailure::None:
+            return true;
+        case ReplaceFailure::NotRegularFile:
+            error = path + ": not a regular file";
+            return false;
+        case ReplaceFailure::System:
+            error = path + ": " + std::strerror(result.error_number);
+            return false;
+    }
+    return false;
 }
 
 }  // namespace vl

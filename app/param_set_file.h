@@ -2,16 +2,12 @@
 // Parameter set files on disk: read whole with the reason a file is no set, and saved whole or
 // not at all. The one place the window's menu, the kept sets and vlsetup-cli read and write them.
 
-#include <sys/types.h>
 #include <string>
 #include <variant>
 
 #include "params/param_set.h"
 
 namespace vl {
-
-// A set file a user saves: readable by all, as the settings file beside it.
-inline constexpr mode_t kParamSetFileMode = 0644;
 
 struct SetFileRead {
     bool missing = false;  // nothing of that name, or nothing readable
@@ -22,9 +18,9 @@ struct SetFileRead {
 // is no regular file, far larger than any set, or its text is no set.
 SetFileRead read_param_set_file(const std::string& path);
 
-// Saves text as the file at path (replacing one there) for readers of mode; false with the
-// reason in error.
+// Saves text as the file at path, replacing a regular file there (which keeps its permissions)
+// and never anything else; false with the reason in error.
 [[nodiscard]] bool save_param_set_file(const std::string& path, const std::string& text,
-                                       std::string& error, mode_t mode = kParamSetFileMode);
+                                       std::string& error);
 
 }  // namespace vl

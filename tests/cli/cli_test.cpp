@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -255,6 +256,26 @@ TEST(Cli, DetectNamesLinkAndController) {
     const CliRun refused = old.run({"detect"});
     EXPECT_EQ(refused.status, 65);
     EXPECT_EQ(refused.err, "detect: Bitte aktuelles Setup-Programm downloaden!\n");
+}
+
+}  // namespace
+}  // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+TEST(Cli, ASetIsNeverSavedThroughALink) {
+    CliRig rig;
+    TempDirectory elsewhere;
+    elsewhere.write_file("target", "mine\n");
+    std::filesystem::create_symlink(elsewhere.path() + "/target", rig.path("set.json"));
+    const CliRun run = rig.run({"read", "-o", rig.path("set.json")});
+    EXPECT_EQ(run.status, 73);
+    EXPECT_EQ(run.err, "cannot save the set: " + rig.path("set.json") + ": not a regular file\n");
+    std::ifstream target(elsewhere.path() + "/target");
+    std::string text;
+    std::getline(target, text);
+    EXPECT_EQ(text, "mine");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/file_replace.h"
+#include "app/new_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,19 +81,6 @@ std::string write_temporary(const std::string& path, std::string_view text, mode
 }
 
 }  // namespace
-
-bool replace_file(const std::string& path, std::string_view text, mode_t mode, std::string& error) {
-    const std::string temporary = write_temporary(path, text, mode, error);
-    if (temporary.empty()) {
-        return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = system_reason(path);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
 
 bool create_file(const std::string& path, std::string_view text, mode_t mode, std::string& error,
                  bool& error_exists) {
