@@ -3,7 +3,7 @@
 namespace vl::cli {
 
 bool QuietingPort::get_modem_status(uint32_t& status) {
-    if (!inner_.get_modem_status(status)) {
+    if (!inner().get_modem_status(status)) {
         return false;
     }
     if (!quiet_) {
@@ -21,7 +21,7 @@ bool QuietingPort::get_cts_change_count(CtsChangeCount& count) {
         count = held_count_;
         return true;
     }
-    if (!inner_.get_cts_change_count(count)) {
+    if (!inner().get_cts_change_count(count)) {
         return false;
     }
     held_count_ = count;

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/forwarding_serial_device.h"
+#include "platform/forwarding_serial_device.h"
 
 namespace vl::fuzz {
 
-class GarblingSerialDevice : public test::ForwardingSerialDevice {
+class GarblingSerialDevice : public ForwardingSerialDevice {
   public:
     // Control byte bits: a stray byte (taken from the stream) comes first; the reply's bits
     // are flipped by the following stream bytes; the reply is cut to (low five bits) modulo its

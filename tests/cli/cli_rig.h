@@ -9,9 +9,9 @@
 
 #include "cli/cli.h"
 #include "params/param_set.h"
+#include "platform/forwarding_serial_device.h"
 #include "sim/simulator.h"
 #include "tests/posix/pty_port.h"
-#include "tests/support/forwarding_serial_device.h"
 
 namespace vl::test {
 

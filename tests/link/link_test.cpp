@@ -17,13 +17,13 @@
 #include "line/serial_port.h"
 #include "link/link_commands.h"
 #include "link/link_session.h"
+#include "platform/forwarding_serial_device.h"
 #include "resources/ids.h"
 #include "sim/controller_presets.h"
 #include "sim/simulator.h"
 #include "tests/line/recording_device.h"
 #include "tests/support/chosen_port.h"
 #include "tests/support/event_lines.h"
-#include "tests/support/forwarding_serial_device.h"
 #include "tests/support/still_clock.h"
 
 namespace vl {
@@ -191,7 +191,7 @@ TEST(LinkSession, RememberedLinkIsTriedOverSpiFirstWithoutReopening) {
 }
 
 // An adapter on which reopening the port leaves the controller running.
-class ResetHeldAcrossReopen : public test::ForwardingSerialDevice {
+class ResetHeldAcrossReopen : public ForwardingSerialDevice {
   public:
     using ForwardingSerialDevice::ForwardingSerialDevice;
     bool open(const std::string& name) override {

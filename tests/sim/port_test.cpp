@@ -12,6 +12,7 @@
 #include "line/timing.h"
 #include "link/link_commands.h"
 #include "link/link_session.h"
+#include "platform/forwarding_serial_device.h"
 #include "tests/sim/sim_fixture.h"
 #include "tests/support/event_lines.h"
 
@@ -274,6 +275,20 @@ TEST(SimTime, RealTimeRunsTheSameModelOnTheMonotonicClock) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
     EXPECT_GE(program.sim.now_ns(), 900'000'000U);
     EXPECT_TRUE(program.sim.trace().empty());
+}
+
+// A port in front of the simulated one passes on the optional services too: the line counter
+// that the speed measurement counts with must not vanish behind a gate or a test double.
+TEST(SimPort, APortInFrontPassesOnTheLineCounter) {
+    Simulator sim;
+    ForwardingSerialDevice front(sim.serial());
+    ASSERT_TRUE(front.open("COM1"));
+    CtsChangeCount direct;
+    CtsChangeCount forwarded;
+    ASSERT_TRUE(sim.serial().get_cts_change_count(direct));
+    ASSERT_TRUE(front.get_cts_change_count(forwarded));
+    EXPECT_EQ(forwarded.changes, direct.changes);
+    EXPECT_EQ(forwarded.cts_on, direct.cts_on);
 }
 
 }  // namespace

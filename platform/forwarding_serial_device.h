@@ -1,7 +1,7 @@
 #pragma once
-// A serial port that hands every call to another one. A test double derives from it and
-// overrides only the call it changes (a reopen that keeps the controller running, a line that
-// garbles what it reads), so the rest of the port stays the real one behind it.
+// A serial port that hands every call to another one, the optional services included. A port in
+// front of another one (a test double, the command line's gate that stills the pulse line)
+// derives from it and overrides only the calls it changes, so the rest stays the real port.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 #include "platform/serial_device.h"
 
-namespace vl::test {
+namespace vl {
 
 class ForwardingSerialDevice : public SerialDevice {
   public:
@@ -31,6 +31,9 @@ class ForwardingSerialDevice : public SerialDevice {
     bool set_rts(bool level) override { return inner_.set_rts(level); }
     bool set_break(bool on) override { return inner_.set_break(on); }
     bool get_modem_status(uint32_t& status) override { return inner_.get_modem_status(status); }
+    bool get_cts_change_count(CtsChangeCount& count) override {
+        return inner_.get_cts_change_count(count);
+    }
     std::size_t read(uint8_t* data, std::size_t n) override { return inner_.read(data, n); }
     std::size_t write(const uint8_t* data, std::size_t n) override { return inner_.write(data, n); }
     SerialError last_error() const override { return inner_.last_error(); }
@@ -42,4 +45,4 @@ class ForwardingSerialDevice : public SerialDevice {
     SerialDevice& inner_;
 };
 
-}  // namespace vl::test
+}  // namespace vl
