@@ -45,6 +45,25 @@ int port_number(std::string_view name) {
     return number >= 1 && number <= kPortCount ? number : 0;
 }
 
+// Reads from fd until its end or until text holds limit bytes; false (errno kept) when a read
+// fails, one that would wait included.
+bool read_up_to(int fd, std::size_t limit, std::string& text) {
+    text.assign(limit, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t count = ::read(fd, text.data() + got, text.size() - got);
+        if (count > 0) {
+            got += static_cast<std::size_t>(count);
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
+    text.resize(got);
+    return true;
+}
+
 // Reads up to limit bytes of the regular file at path, and one more to learn whether the file
 // goes on. Nothing when the file cannot be opened, is no regular file, or an open or read would
 // block (a link to /proc/kmsg, a file leased by another program): the program must never wait
@@ -57,23 +76,13 @@ std::optional<std::string> read_regular_prefix(const std::string& path, std::siz
     // Judged on the opened descriptor: the name may lead elsewhere by now.
     struct stat status {};
     bool readable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    std::string text(readable ? limit + 1 : 0, '\0');
-    std::size_t got = 0;
-    while (readable && got < text.size()) {
-        const ssize_t count = ::read(fd, text.data() + got, text.size() - got);
-        if (count > 0) {
-            got += static_cast<std::size_t>(count);
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            readable = false;  // EAGAIN included: a read that would wait is no read
-        }
-    }
+    std::string text;
+    // EAGAIN included: a read that would wait is no read.
+    readable = readable && read_up_to(fd, limit + 1, text);
     ::close(fd);  // read-only: nothing to lose when close fails
     if (!readable) {
         return std::nullopt;
     }
-    text.resize(got);
     return text;
 }
 
@@ -150,24 +159,14 @@ bool read_for_change(const std::string& path, std::string& text, mode_t& mode, b
         reason = path + " is not a regular file";
     }
     mode = status.st_mode & 0777;
-    text.assign(kPortsFileReadLimit + 1, '\0');
-    std::size_t got = 0;
-    while (ok && got < text.size()) {
-        const ssize_t count = ::read(fd, text.data() + got, text.size() - got);
-        if (count > 0) {
-            got += static_cast<std::size_t>(count);
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ok = system_failure(reason, "read " + path);
-        }
+    if (ok && !read_up_to(fd, kPortsFileReadLimit + 1, text)) {
+        ok = system_failure(reason, "read " + path);
     }
     ::close(fd);  // read-only: nothing to lose when close fails
-    if (ok && got > kPortsFileReadLimit) {
+    if (ok && text.size() > kPortsFileReadLimit) {
         ok = false;
         reason = path + " is larger than 64 KiB";
     }
-    text.resize(got);
     return ok;
 }
 
