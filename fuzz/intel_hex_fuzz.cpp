@@ -49,18 +49,6 @@ std::string hex_of(const std::vector<LoadByte>& bytes) {
     return text + hex_record(1, 0, {});
 }
 
-bool same(const std::vector<LoadByte>& a, const std::vector<LoadByte>& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].address != b[i].address || a[i].value != b[i].value) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::vector<LoadByte> read_back(std::string file, UpdateFileForm form) {
     UpdateInput detect(fmemopen(file.data(), file.size(), "rb"));
     require(detect_update_form(detect.get()) == form, "a packed file is told by its form");
@@ -104,14 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 "the bytes rise strictly in address");
     }
     const pack::HexResult again = pack::read_intel_hex(hex_of(result.bytes));
-    require(again.error.empty() && same(again.bytes, result.bytes),
+    require(again.error.empty() && again.bytes == result.bytes,
             "the bytes written out as HEX read back as themselves", again.error);
-    require(same(read_back(pack::plain_update_text(result.bytes), UpdateFileForm::PlainForm),
-                 result.bytes),
-            "a plain update file delivers exactly the HEX bytes");
     require(
-        same(read_back(pack::scrambled_update_bytes(result.bytes), UpdateFileForm::ScrambledForm),
-             result.bytes),
-        "a scrambled update file delivers exactly the HEX bytes");
+        read_back(pack::plain_update_text(result.bytes), UpdateFileForm::PlainForm) == result.bytes,
+        "a plain update file delivers exactly the HEX bytes");
+    require(read_back(pack::scrambled_update_bytes(result.bytes), UpdateFileForm::ScrambledForm) ==
+                result.bytes,
+            "a scrambled update file delivers exactly the HEX bytes");
     return 0;
 }

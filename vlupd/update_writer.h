@@ -15,6 +15,8 @@ namespace vl::pack {
 struct LoadByte {
     uint16_t address = 0;
     uint8_t value = 0;
+
+    bool operator==(const LoadByte&) const = default;
 };
 
 // "AAAA:00DD": the address and the byte in upper-case hexadecimal; positions 5 and 6, which the

@@ -1,9 +1,7 @@
 #include "vlupd/vlupd.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sysexits.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/replace_file.h"
 #include "update/update_file.h"
 #include "vlupd/intel_hex.h"
 #include "vlupd/update_check.h"
@@ -195,8 +194,8 @@ std::optional<std::string> read_whole_file(const std::string& path) {
     return std::ferror(input.get()) ? std::nullopt : std::optional<std::string>(text);
 }
 
-// Writes the bytes under a temporary name in the directory and then renames it, so that the
-// update file is either the whole new one or untouched. Empty on success, else the reason.
+// Writes the update file whole or not at all (through a new file that takes the name in one
+// step). Empty on success, else the reason.
 std::string write_file_whole(const std::string& directory, const std::string& name,
                              const std::string& bytes) {
     struct stat status {};
@@ -204,48 +203,14 @@ std::string write_file_whole(const std::string& directory, const std::string& na
         return directory + " is not a directory";
     }
     const std::string path = directory + "/" + name;
-    std::string temporary = directory + "/." + name + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        return "cannot write into " + directory + ": " + std::strerror(errno);
+    const ReplaceResult result = replace_file(path, bytes);
+    if (result.failure == ReplaceFailure::NotRegularFile) {
+        return path + " is not a regular file; it is left as it is";
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            const std::string reason = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return "cannot write " + path + ": " + reason;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    // The temporary file is private; the update file gets the rights any new file of the user
-    // gets (0666 less the umask, which can only be read by setting it).
-    const mode_t umask_bits = ::umask(0);
-    ::umask(umask_bits);
-    const bool kept = ::fchmod(fd, 0666 & ~umask_bits) == 0 && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !kept || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return "cannot write " + path + ": " + reason;
+    if (!result.ok()) {
+        return "cannot write " + path + ": " + std::strerror(result.error_number);
     }
     return "";
-}
-
-bool same_loads(const std::vector<LoadByte>& a, const std::vector<LoadByte>& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].address != b[i].address || a[i].value != b[i].value) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string count_of(int count, const std::string& thing) {
@@ -281,7 +246,7 @@ int run_pack(std::span<const std::string> args, std::ostream& out, std::ostream&
     // Read back with the program's own reader: what was written is what will be loaded.
     const std::string path = pack.directory + "/" + name;
     const UpdateFileReport report = inspect_update_file(path);
-    if (refusal_of(report) != Refusal::None || !same_loads(report.loads, image.bytes)) {
+    if (refusal_of(report) != Refusal::None || report.loads != image.bytes) {
         err << "vlupd: " << path << " does not read back as written\n";
         return EX_SOFTWARE;
     }
