@@ -62,7 +62,7 @@ package: deps
 # command fails at the end when any of them found a crash.
 .PHONY: fuzz
 fuzz:
-	./scripts/install-deps.sh clang
+	./scripts/install-deps.sh clang libclang-rt-14-dev
 	cmake --preset fuzz
 	cmake --build build-fuzz -j $(JOBS)
 	@failed=""; for b in $(CURDIR)/build-fuzz/fuzz/fuzz_*; do t=$${b##*/fuzz_}; \

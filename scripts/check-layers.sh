@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/sh
 # Checks the include rules of the layers (the Layers section of DESIGN.md) over every C++ source
 # under the source root: each folder includes only the folders below it, the command siblings
 # never include each other, Qt only in gui/, the terminal and ioctl headers only in posix/.
@@ -6,6 +6,7 @@
 # no rule yet (a new folder gets its row below before it gets code).
 #
 # Usage: scripts/check-layers.sh [source root]   (default: the checkout this script is in)
+# Plain POSIX sh, so that it runs the same whether called directly or as `sh check-layers.sh`.
 set -eu
 
 root=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
@@ -59,7 +60,7 @@ terminal_allowed() {
 }
 
 is_qt_header() {
-    [[ $1 =~ ^Q[A-Za-z]+(/|$) || $1 =~ ^Qt[A-Za-z]*/ ]]
+    printf '%s\n' "$1" | grep -Eq '^Q[A-Za-z]+(/|$)|^Qt[A-Za-z]*/'
 }
 
 is_terminal_header() {
@@ -74,19 +75,19 @@ is_terminal_header() {
 # for a header from outside. The including file's own directory is searched first, as the
 # compiler does.
 find_included_folder() {
-    local file=$1 header=$2 target
     target_folder=""
-    if [[ -e "${file%/*}/$header" ]]; then
-        target=${file%/*}/$header
-        if [[ $header == *..* ]]; then
-            target=$(realpath -m --relative-to=. "$target")
-        fi
+    if [ -e "${1%/*}/$2" ]; then
+        target=${1%/*}/$2
+        case $2 in
+            *..*) target=$(realpath -m --relative-to=. "$target") ;;
+        esac
     else
-        target=$header
+        target=$2
     fi
-    if [[ $target == */* ]] && is_known_folder "${target%%/*}"; then
-        target_folder=${target%%/*}
-    fi
+    case $target in
+        */*) is_known_folder "${target%%/*}" && target_folder=${target%%/*} ;;
+    esac
+    return 0
 }
 
 failures=0
@@ -96,7 +97,12 @@ report() {
 }
 
 missing_rules=""
-include_pattern='include[[:space:]]*(["<])([^">]+)[">]'
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+find . -path './.*' -prune -o -path './build*' -prune -o -type f \
+    \( -name '*.cpp' -o -name '*.cc' -o -name '*.c' -o -name '*.h' -o -name '*.hpp' \) \
+    -print | sed 's|^\./||' | grep / | sort >"$work/files"
+
 while IFS= read -r file; do
     folder=${file%%/*}
     if ! allowed=$(allowed_folders "$folder"); then
@@ -106,38 +112,35 @@ while IFS= read -r file; do
         esac
         continue
     fi
-    while IFS= read -r hit; do
-        [[ -z $hit ]] && continue
-        line=${hit%%:*}
-        directive=${hit#*:}
-        [[ $directive =~ $include_pattern ]] || continue
-        quote=${BASH_REMATCH[1]}
-        header=${BASH_REMATCH[2]}
-        if [[ $quote == "<" ]]; then
+    # Each include as "line quote header", the quote being " or <.
+    sed -n "=;s/^[[:space:]]*#[[:space:]]*include[[:space:]]*\([\"<]\)\([^\">]*\)[\">].*/\1 \2/p" \
+        "$file" | sed -n '/^[0-9][0-9]*$/{h;d;};/^["<] /{H;x;s/\n/ /p;}' >"$work/includes"
+    while read -r line quote header; do
+        if [ "$quote" = "<" ]; then
             if is_qt_header "$header" && ! qt_allowed "$folder"; then
                 report "$file:$line" "$folder/ may not include Qt: <$header>"
             elif is_terminal_header "$header" && ! terminal_allowed "$folder"; then
                 report "$file:$line" "$folder/ may not include terminal or ioctl headers: <$header>"
             fi
             # An angle include of one of our own headers is judged as a quoted one.
-            [[ -e $header ]] || continue
+            [ -e "$header" ] || continue
         fi
         find_included_folder "$file" "$header"
-        [[ -z $target_folder || $allowed == "*" ]] && continue
+        if [ -z "$target_folder" ] || [ "$allowed" = "*" ]; then
+            continue
+        fi
         case " $allowed " in
             *" $target_folder "*) ;;
             *) report "$file:$line" "$folder/ may not include $target_folder/: \"$header\"" ;;
         esac
-    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file" || true)
-done < <(find . -path './.*' -prune -o -path './build*' -prune -o -type f \
-    \( -name '*.cpp' -o -name '*.cc' -o -name '*.c' -o -name '*.h' -o -name '*.hpp' \) \
-    -print | sed 's|^\./||' | grep / | sort)
+    done <"$work/includes"
+done <"$work/files"
 
 for folder in $missing_rules; do
     report "$folder/" "no include rule for this folder in scripts/check-layers.sh"
 done
 
-if [[ $failures -gt 0 ]]; then
+if [ "$failures" -gt 0 ]; then
     echo "check-layers: $failures include rule violation(s)" >&2
     exit 1
 fi

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian 12 packages the build, the tests and the program need, when missing.
-# Further packages may be named on the command line (make fuzz asks for clang).
+# Further packages may be named on the command line (make fuzz asks for clang and its
+# sanitizer and fuzzer runtimes, which clang only recommends).
 set -eu
 
 packages="build-essential cmake make pkg-config googletest libgtest-dev libgmock-dev \
