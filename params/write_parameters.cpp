@@ -220,14 +220,14 @@ std::vector<PlannedWrite> pulse_writes(const FormValues& v) {
             {addr::kTimingCode, timing}};
 }
 
-// Without RPM control the governor is switched off, and its values count as missing, so that
-// a later Write with RPM control asks for new ones instead of writing the governor off again.
-void settle_governor(ProgramState& state, bool rpm_control) {
-    if (!rpm_control) {
-        state.governor.high_byte = kGovernorOffByte;
-        state.governor.low_byte = kGovernorOffByte;
-        state.governor.check_value = 0;
+// The governor as Write leaves it: as it stands with RPM control; without, switched off, its
+// values counting as missing, so that a later Write with RPM control asks for new ones instead
+// of writing the governor off again.
+GovernorSetting settled_governor(const GovernorSetting& governor, bool rpm_control) {
+    if (rpm_control) {
+        return governor;
     }
+    return GovernorSetting{kGovernorOffByte, kGovernorOffByte, 0};
 }
 
 // Writes 8 to 22, from the governor bytes (as they stand once settled) to the counters.
@@ -237,11 +237,10 @@ std::vector<PlannedWrite> setting_writes(const ProgramState& state, const Dialog
     if (auto code = brake_code(v.brake_entry)) {
         brake = *code;
     }
-    const uint8_t governor_high = v.rpm_control ? state.governor.high_byte : kGovernorOffByte;
-    const uint8_t governor_low = v.rpm_control ? state.governor.low_byte : kGovernorOffByte;
+    const GovernorSetting governor = settled_governor(state.governor, v.rpm_control);
     std::vector<PlannedWrite> writes{
-        {addr::kGovernorWordHigh, governor_high},
-        {addr::kGovernorWordLow, governor_low},
+        {addr::kGovernorWordHigh, governor.high_byte},
+        {addr::kGovernorWordLow, governor.low_byte},
         {addr::kOptionFlags, option_flags(option_choices_of(form))},
         {addr::kBrakeCode, brake},
         {addr::kControlSpeed, v.control_speed},
@@ -315,7 +314,7 @@ void write_parameters(ProgramState& state, DialogWindow& main_window) {
         finish_status(state, kBlank);
         return;
     }
-    settle_governor(state, plan->rpm_control);
+    state.governor = settled_governor(state.governor, plan->rpm_control);
     if (!write_cells(state, plan->settings)) {
         finish_status(state, kBlank);
         return;
