@@ -255,14 +255,8 @@ void GovernorDialogHandler::on_command(DialogWindow& window, int command) {
             calculate_from_rotor_speed(state_, window);
             window.repaint();
             break;
-        case ids::kSaveMotorValuesButton:
-            save_motor_values(state_, window);
-            break;
-        case ids::kOk:
-        case ids::kCancel:
-            window.end_dialog(command);
-            break;
         default:
+            run_motor_dialog_button(state_, window, command);
             break;
     }
 }

@@ -223,14 +223,8 @@ void SpeedDialogHandler::on_command(DialogWindow& window, int command) {
         case ids::kSaveSpeedLogButton:
             save_speed_log(state_, window, recorder_.log());
             break;
-        case ids::kSaveMotorValuesButton:
-            save_motor_values(state_, window);
-            break;
-        case ids::kOk:
-        case ids::kCancel:
-            window.end_dialog(command);
-            break;
         default:
+            run_motor_dialog_button(state_, window, command);
             break;
     }
 }
