@@ -3,6 +3,8 @@
 // scripted desktop, and a dialog that notes every change of its fields, labels and buttons
 // with the simulated time, so that a test can follow a measurement as the user saw it.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -11,8 +13,12 @@
 #include "core/program_state.h"
 #include "headless/headless_form.h"
 #include "headless/scripted_desktop.h"
+#include "resources/ids.h"
 #include "sim/controller_presets.h"
 #include "sim/simulator.h"
+#include "tests/controller/settings_fixture.h"
+// The main window's handler over the shell's command table, as the parameter tests run it.
+#include "tests/params/params_rig.h"
 #include "tests/support/chosen_port.h"
 
 namespace vl::test {
@@ -81,31 +87,6 @@ struct MotorRig {
     sim::Simulator sim;
     headless::ScriptedDesktop desktop;
     ProgramState state{sim.serial(), sim.clock(), desktop};
-};
-
-}  // namespace vl::test
-
-#include <gtest/gtest.h>
-
-#include "app/main_window_commands.h"
-#include "params/main_form.h"
-#include "resources/ids.h"
-#include "tests/controller/settings_fixture.h"
-
-namespace vl::test {
-
-// The main window with the shell's own command table (start-up left out: no port is taken
-// from the settings file).
-class MainWindowHandler : public DialogHandler {
-  public:
-    explicit MainWindowHandler(ProgramState& state) : state_(state) {}
-    void on_init(DialogWindow& window) override { fill_main_form_lists(window); }
-    void on_command(DialogWindow& window, int command) override {
-        run_main_window_command(state_, window, command);
-    }
-
-  private:
-    ProgramState& state_;
 };
 
 // The main window over the simulator, with a settings file holding the motor values in a
