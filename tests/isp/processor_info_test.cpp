@@ -7,10 +7,11 @@
 #include <functional>
 #include <string>
 
-#include "app/main_window_commands.h"
 #include "isp/processor_info.h"
 #include "sim/controller_presets.h"
 #include "tests/isp/isp_fixture.h"
+// The main window's handler over the shell's command table, as the parameter tests run it.
+#include "tests/params/params_rig.h"
 
 namespace vl::test {
 namespace {
@@ -31,18 +32,6 @@ class SessionWatchingForm : public headless::HeadlessForm {
 
   private:
     int sessions_ = 0;
-};
-
-class MainWindow : public DialogHandler {
-  public:
-    explicit MainWindow(ProgramState& state) : state_(state) {}
-    void on_init(DialogWindow&) override {}
-    void on_command(DialogWindow& window, int command) override {
-        run_main_window_command(state_, window, command);
-    }
-
-  private:
-    ProgramState& state_;
 };
 
 sim::SimOptions spi_controller_with(const sim::ProgrammingChip& chip) {
@@ -71,7 +60,7 @@ struct InfoRig {
     }
 
     IspProgram program;
-    MainWindow handler{program.state};
+    MainWindowHandler handler{program.state};
     SessionWatchingForm form{ids::kMainDialog, &handler};
 };
 
