@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/new_file.h"
 #include "app/param_set_file.h"
+#include "core/replace_file.h"
 #include "params/param_set_form.h"
 #include "params/read_parameters.h"
 
@@ -85,11 +85,14 @@ bool keep_read_set(const ProgramState& state, const DialogWindow& form, std::str
     std::string name = kept_set_name(set.source, std::time(nullptr));
     const std::string stem = name.substr(0, name.size() - std::strlen(kSetExtension));
     for (int n = 2; n <= kSameSecondNames; ++n) {
-        bool taken = false;
-        if (create_file(state.sets_directory + "/" + name, text, kSetFileMode, error, taken)) {
+        const std::string path = state.sets_directory + "/" + name;
+        const ReplaceResult created = create_new_file(path, text, kSetFileMode);
+        if (created.ok()) {
             return true;
         }
-        if (!taken) {
+        // The name is a plain file name, so only the system can refuse it.
+        error = path + ": " + std::strerror(created.error_number);
+        if (created.failure != ReplaceFailure::System || created.error_number != EEXIST) {
             return false;
         }
         name = stem + (n < 10 ? "_0" : "_") + std::to_string(n) + kSetExtension;

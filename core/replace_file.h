@@ -1,7 +1,10 @@
 #pragma once
-// Writing a whole file the user named, so that a failure never leaves half a file: the bytes go
-// into a new file beside it, which then takes the name in one step. A link or anything but a
-// regular file in the name's place is refused, never followed or replaced.
+// Writing a whole file, so that a failure never leaves half a file: the bytes go into a new file
+// beside it, which then takes the name in one step. A file the user named replaces a regular file
+// of that name and refuses a link or anything else in its place, never following or replacing
+// it; a file of the program's own (a kept set) takes only a name nobody holds.
+
+#include <sys/types.h>
 
 #include <string>
 #include <string_view>
@@ -24,5 +27,11 @@ struct ReplaceResult {
 // permissions; a new one gets the usual ones (0666 narrowed by the umask). The new contents are
 // on the disk before they take the name.
 [[nodiscard]] ReplaceResult replace_file(const std::string& path, std::string_view bytes);
+
+// Writes bytes as the new file `path` with mode (narrowed by the umask), never replacing anything
+// of that name: System with EEXIST when the name is taken. The contents are on the disk before
+// they take the name.
+[[nodiscard]] ReplaceResult create_new_file(const std::string& path, std::string_view bytes,
+                                            mode_t mode);
 
 }  // namespace vl

@@ -1,6 +1,7 @@
 // Replacing a file the user named: a new or an existing regular file gets the bytes (the old
 // one keeps its permissions), anything else in the name's place is refused and stays as it
-// was, and no temporary file is left behind either way.
+// was, and no temporary file is left behind either way. Creating a new file takes only a free
+// name.
 
 #include "core/replace_file.h"
 
@@ -119,6 +120,30 @@ TEST(ReplaceFile, RefusesWhatIsNoRegularFileAndLeavesItAsItWas) {
     EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling.csv"));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"dangling.csv", "folder.csv", "link.csv",
                                                      "pipe.csv", "target.csv"}));
+}
+
+TEST(CreateNewFile, TakesOnlyAFreeNameAndLeavesWhatHoldsOneAsItWas) {
+    ScratchDirectory dir;
+    const fs::path fresh = dir.path() / "satz.json";
+    ASSERT_TRUE(create_new_file(fresh.string(), "{}\n", 0600).ok());
+    EXPECT_EQ(contents(fresh), "{}\n");
+    EXPECT_EQ(permissions(fresh), 0600 & ~current_umask());
+
+    const fs::path target = dir.path() / "target.json";
+    put(target, "keep");
+    fs::create_symlink(dir.path() / "nowhere.json", dir.path() / "dangling.json");
+    for (const char* name : {"satz.json", "target.json", "dangling.json"}) {
+        SCOPED_TRACE(name);
+        const ReplaceResult result = create_new_file((dir.path() / name).string(), "new", 0600);
+        EXPECT_EQ(result.failure, ReplaceFailure::System);
+        EXPECT_EQ(result.error_number, EEXIST);
+    }
+    EXPECT_EQ(create_new_file((dir.path() / "missing/x.json").string(), "new", 0600).error_number,
+              ENOENT);
+    EXPECT_EQ(contents(fresh), "{}\n");
+    EXPECT_EQ(contents(target), "keep");
+    EXPECT_FALSE(fs::exists(dir.path() / "nowhere.json"));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"dangling.json", "satz.json", "target.json"}));
 }
 
 }  // namespace
