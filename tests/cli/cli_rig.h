@@ -11,6 +11,7 @@
 #include "params/param_set.h"
 #include "platform/forwarding_serial_device.h"
 #include "sim/simulator.h"
+#include "tests/cli/set_files.h"
 #include "tests/posix/pty_port.h"
 
 namespace vl::test {
@@ -61,12 +62,7 @@ class CliRig {
     ParamSet read_set() {
         const CliRun saved = run({"read", "-o", path("read.json")});
         EXPECT_EQ(saved.status, 0) << saved.err;
-        std::ifstream file(path("read.json"));
-        std::stringstream text;
-        text << file.rdbuf();
-        auto parsed = parse_param_set(text.str());
-        EXPECT_TRUE(std::holds_alternative<ParamSet>(parsed)) << text.str();
-        return std::holds_alternative<ParamSet>(parsed) ? std::get<ParamSet>(parsed) : ParamSet{};
+        return parsed_set(file_text(path("read.json")));
     }
 
     std::string save(const std::string& name, const ParamSet& set) const {

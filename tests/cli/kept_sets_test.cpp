@@ -7,9 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "params/param_set_form.h"
 #include "tests/cli/cli_rig.h"
@@ -17,13 +15,6 @@
 
 namespace vl::test {
 namespace {
-
-std::string file_text(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 TEST(KeptSets, TheWindowsReadKeepsTheSetItShows) {
     TempDirectory directory;

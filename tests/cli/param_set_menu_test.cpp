@@ -5,28 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "params/param_set.h"
+#include "tests/cli/set_files.h"
 #include "tests/params/params_rig.h"
 #include "tests/posix/pty_port.h"
 
 namespace vl::test {
 namespace {
-
-std::string file_text(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-ParamSet parsed(const std::string& text) {
-    auto result = parse_param_set(text);
-    EXPECT_TRUE(std::holds_alternative<ParamSet>(result)) << text;
-    return std::holds_alternative<ParamSet>(result) ? std::get<ParamSet>(result) : ParamSet{};
-}
 
 TEST(ParamSetMenu, SavingBeforeAReadIsRefused) {
     ParamsRig rig(sim::presets::full_featured(), sim::Wiring::SpiAdapter);
@@ -45,7 +30,7 @@ TEST(ParamSetMenu, SavedSetLoadsIntoTheFormAndOnlySchreibenSendsIt) {
     ASSERT_TRUE(rig.desktop.messages().empty()) << rig.desktop.messages().front().text;
     ASSERT_EQ(rig.desktop.save_choices().size(), 1u);
     EXPECT_EQ(rig.desktop.save_choices().back().title, "Parametersatz speichern");
-    ParamSet set = parsed(file_text(path));
+    ParamSet set = parsed_set(file_text(path));
     EXPECT_EQ(set.control_speed, 20);
 
     set.control_speed = 33;
