@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/message_box.h"
 #include "isp/isp_texts.h"
 #include "line/adapter.h"
 #include "line/serial_port.h"
@@ -79,8 +80,7 @@ int judge_family(ProgramState& state, uint8_t family) {
         // The second reading is not checked against the accepted range again.
     }
     if (family == kErasedFamily) {
-        state.desktop.message_box(nullptr, std::string(isp_text::kDeviceCodeErased),
-                                  std::string(isp_text::kCaptionWarning), MessageButtons::Ok);
+        show_box(state, nullptr, isp_text::kDeviceCodeErased, isp_text::kCaptionWarning);
         session.device_answered = true;
         return 0;
     }
