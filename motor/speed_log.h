@@ -45,7 +45,7 @@ class SpeedWindowObserver {
 std::string speed_log_csv(const SpeedLog& log);
 
 // The run as the dialog's plot: propeller and motor speed over the seconds of the run, and
-// the newest window in words ("keine Messwerte" before the first).
+// the newest window in words ("Keine Messwerte" before the first).
 PlotData speed_plot(const SpeedLog& log);
 
 }  // namespace vl
