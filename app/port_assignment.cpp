@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/port_choice.h"
+#include "controller/command_frame.h"
 #include "core/message_box.h"
 #include "line/port_help.h"
 #include "line/serial_port.h"
@@ -88,13 +89,13 @@ void PortAssignmentHandler::assign(DialogWindow& window) {
     const int port = window.list_selection(ids::kPortNameList);
     if (adapter < 0 || adapter >= static_cast<int>(adapters_.size()) || port < 0 ||
         port >= kSerialPortCount) {
-        show_box(state_, &window, kChooseAdapterAndPort, kCaptionAssignError);
+        show_box(state_, &window, kChooseAdapterAndPort, kCaptionError);
         return;
     }
     const int n = port + 1;
     std::string reason;
     if (inventory_.assign_port(serial_port_text(n), adapters_[adapter].by_id_path, reason) != 0) {
-        show_box(state_, &window, kCannotSavePorts, kCaptionAssignError, reason);
+        show_box(state_, &window, kCannotSavePorts, kCaptionError, reason);
         return;
     }
     // A port open on its old device lets go of it: the next command opens the adapter.

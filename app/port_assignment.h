@@ -18,7 +18,6 @@ inline constexpr std::string_view kNoAdapterFound = "kein Adapter gefunden";
 inline constexpr std::string_view kDeviceMissing = "nicht vorhanden";
 inline constexpr std::string_view kChooseAdapterAndPort = "Zuerst Adapter und COM-Port wählen!";
 inline constexpr std::string_view kCannotSavePorts = "Kann vlsetup.ports nicht schreiben.";
-inline constexpr std::string_view kCaptionAssignError = "Error";
 
 class PortAssignmentHandler : public DialogHandler {
   public:
