@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "tests/posix/shim/modem_shim.h"
+#include "tests/posix/shim/socket_transfer.h"
 
 namespace vl::test {
 namespace {
@@ -26,23 +27,6 @@ bool wait_readable(int fd, int stop) {
         return ready > 0 && (fds[1].revents & POLLIN) == 0 &&
                (fds[0].revents & (POLLIN | POLLHUP)) != 0;
     }
-}
-
-bool transfer(int fd, void* data, std::size_t size, bool sending) {
-    auto* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t done =
-            sending ? ::send(fd, bytes, size, MSG_NOSIGNAL) : ::recv(fd, bytes, size, 0);
-        if (done < 0 && errno == EINTR) {
-            continue;
-        }
-        if (done <= 0) {
-            return false;
-        }
-        bytes += done;
-        size -= static_cast<std::size_t>(done);
-    }
-    return true;
 }
 
 }  // namespace

@@ -17,7 +17,11 @@
 #include <cstring>
 #include <mutex>
 
+#include "tests/posix/shim/socket_transfer.h"
+
 namespace {
+
+using vl::test::transfer;
 
 struct Registration {
     bool used = false;
@@ -156,23 +160,6 @@ bool forwarded_terminal(int fd) {
     Forwarding& f = forwarding();
     struct stat info {};
     return f.active && ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == f.device;
-}
-
-bool transfer(int fd, void* data, std::size_t size, bool sending) {
-    auto* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t done =
-            sending ? ::send(fd, bytes, size, MSG_NOSIGNAL) : ::recv(fd, bytes, size, 0);
-        if (done < 0 && errno == EINTR) {
-            continue;
-        }
-        if (done <= 0) {
-            return false;
-        }
-        bytes += done;
-        size -= static_cast<std::size_t>(done);
-    }
-    return true;
 }
 
 int forward(unsigned long request, void* arg) {
