@@ -13,6 +13,7 @@
 #include "posix/posix_serial_device.h"
 #include "tests/posix/pty_port.h"
 #include "tests/posix/shim/modem_shim.h"
+#include "tests/posix/shim/shimmed_pty.h"
 
 namespace vl::posix {
 namespace {
@@ -51,29 +52,17 @@ struct CountingDriver {
     int counter_reads = 0;
 };
 
-class CountingPty : public testing::Test {
+class CountingPty : public ShimmedPtyTest {
   protected:
     void SetUp() override {
-        register_ =
-            reinterpret_cast<VlModemShimRegister>(dlsym(RTLD_DEFAULT, kVlModemShimRegister));
-        unregister_ =
-            reinterpret_cast<VlModemShimUnregister>(dlsym(RTLD_DEFAULT, kVlModemShimUnregister));
-        ASSERT_NE(register_, nullptr) << "the modem shim is not in LD_PRELOAD";
-        ASSERT_TRUE(port.pty.ok());
-        ASSERT_EQ(register_(port.pty.slave_path().c_str(), &CountingDriver::handle, &driver), 0);
+        serve_lines(&CountingDriver::handle, &driver);
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(device.open("COM3"));
     }
-    void TearDown() override {
-        if (unregister_ != nullptr) {
-            unregister_(port.pty.slave_path().c_str());
-        }
-    }
 
-    VlModemShimRegister register_ = nullptr;
-    VlModemShimUnregister unregister_ = nullptr;
-    test::PtyOnCom3 port;
     CountingDriver driver;
-    PosixSerialDevice device{port.directory.path()};
 };
 
 TEST_F(CountingPty, CountWithTheLevelBetweenTwoAgreeingReads) {

@@ -14,6 +14,7 @@
 
 #include "posix/posix_serial_device.h"
 #include "tests/posix/pty_port.h"
+#include "tests/posix/shim/shimmed_pty.h"
 
 // The shim comes first in the preload list, ahead of a sanitizer's runtime.
 extern "C" const char* __asan_default_options() {
@@ -95,29 +96,11 @@ struct RecordingLines {
     std::vector<std::string> calls;
 };
 
-class ShimmedPty : public testing::Test {
+class ShimmedPty : public ShimmedPtyTest {
   protected:
-    void SetUp() override {
-        register_ =
-            reinterpret_cast<VlModemShimRegister>(dlsym(RTLD_DEFAULT, kVlModemShimRegister));
-        unregister_ =
-            reinterpret_cast<VlModemShimUnregister>(dlsym(RTLD_DEFAULT, kVlModemShimUnregister));
-        ASSERT_NE(register_, nullptr) << "the modem shim is not in LD_PRELOAD";
-        ASSERT_NE(unregister_, nullptr);
-        ASSERT_TRUE(port.pty.ok());
-        ASSERT_EQ(register_(port.pty.slave_path().c_str(), &RecordingLines::handle, &lines), 0);
-    }
-    void TearDown() override {
-        if (unregister_ != nullptr) {
-            unregister_(port.pty.slave_path().c_str());
-        }
-    }
+    void SetUp() override { serve_lines(&RecordingLines::handle, &lines); }
 
-    VlModemShimRegister register_ = nullptr;
-    VlModemShimUnregister unregister_ = nullptr;
-    test::PtyOnCom3 port;
     RecordingLines lines;
-    PosixSerialDevice device{port.directory.path()};
 };
 
 TEST_F(ShimmedPty, OpenAsksForLowLatency) {
