@@ -94,6 +94,9 @@ void QtPlotView::show_plot(const PlotData& plot) {
 }
 
 void QtPlotView::make_curves(std::size_t count) {
+    if (curves_.size() == count) {
+        return;  // each update of a run keeps its curves, and their colours stay as they are
+    }
     while (curves_.size() > count) {
         chart()->removeSeries(curves_.back());
         delete curves_.back();
