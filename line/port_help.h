@@ -53,8 +53,9 @@ inline constexpr std::string_view kNoAdapters =
     "Es ist kein serieller USB-Adapter angeschlossen.\n"
     "Abhilfe: den Adapter einstecken und den Port erneut wählen.";
 inline constexpr std::string_view kSystemReport = "Systemmeldung: {call}: {reason}";
-// Stands for the user's name when the user database does not know it.
-inline constexpr std::string_view kSomeUser = "Ihren Benutzer";
+// Stands for the user's name when the user database does not know it: the shell fills it in,
+// so that the usermod line still works when copied, and the sentence around it still reads.
+inline constexpr std::string_view kSomeUser = "$USER";
 
 }  // namespace port_help
 
