@@ -59,13 +59,13 @@ std::string default_sets_directory() {
     return {};
 }
 
-std::string kept_set_name(const SetSource& source, std::time_t when) {
+std::string kept_set_name(const std::string& version_text, std::time_t when) {
     std::tm local{};
     ::localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string version;
-    for (char c : source.version_text) {
+    for (char c : version_text) {
         if (c != ' ') {
             version += safe_name_char(c) ? c : '_';
         }
@@ -73,16 +73,15 @@ std::string kept_set_name(const SetSource& source, std::time_t when) {
     return std::string(stamp) + "-" + version + kSetExtension;
 }
 
-bool keep_read_set(const ProgramState& state, const DialogWindow& form, std::string& error) {
+bool keep_read_set(const ProgramState& state, std::string& error) {
     if (state.sets_directory.empty()) {
         return true;
     }
     if (!make_directories(state.sets_directory, error)) {
         return false;
     }
-    const ParamSet set = param_set_from_form(state, form);
     const std::string& text = state.last_read_set;
-    std::string name = kept_set_name(set.source, std::time(nullptr));
+    std::string name = kept_set_name(state.identity.version_text, std::time(nullptr));
     const std::string stem = name.substr(0, name.size() - std::strlen(kSetExtension));
     for (int n = 2; n <= kSameSecondNames; ++n) {
         const std::string path = state.sets_directory + "/" + name;
@@ -128,7 +127,7 @@ void read_and_keep_set(ProgramState& state, DialogWindow& main_window) {
     state.last_read_set = param_set_json(param_set_from_form(state, main_window));
     std::string error;
     // A set that cannot be kept must not fail the Read, nor show in the window.
-    static_cast<void>(keep_read_set(state, main_window, error));
+    static_cast<void>(keep_read_set(state, error));
 }
 
 }  // namespace vl

@@ -19,13 +19,12 @@ std::string default_sets_directory();
 
 // "20261230-083716-V10.11-1F.json": local date and time, then the version text without blanks.
 // A further set of the same second is named "..._02.json" and so on.
-std::string kept_set_name(const SetSource& source, std::time_t when);
+std::string kept_set_name(const std::string& version_text, std::time_t when);
 
 // Keeps the set of the successful Read just made (state.last_read_set) in state.sets_directory
 // (made when missing, for this user only), never replacing a set kept before. Nothing is kept while
 // the directory is empty. False with the reason in error; the Read stands either way.
-[[nodiscard]] bool keep_read_set(const ProgramState& state, const DialogWindow& form,
-                                 std::string& error);
+[[nodiscard]] bool keep_read_set(const ProgramState& state, std::string& error);
 
 struct KeptSet {
     std::string path;
