@@ -9,16 +9,6 @@
 namespace vl {
 namespace {
 
-// A missing adapter is shown in a box owned by the main window, as every failed check of it.
-bool adapter_present(ProgramState& state, DialogWindow& main_window) {
-    if (detect_adapter(state) == 0) {
-        return true;
-    }
-    show_last_error_box(state, &main_window, kCaptionError);
-    finish_status(state, kBlank);
-    return false;
-}
-
 bool needs_met(ProgramState& state, CommandNeeds needs) {
     if (needs.port_chosen && !state.port.serial_chosen) {
         show_box(state, nullptr, kNoPortChosen, kCaptionNoPortChosen);
@@ -28,6 +18,15 @@ bool needs_met(ProgramState& state, CommandNeeds needs) {
 }
 
 }  // namespace
+
+bool adapter_present(ProgramState& state, DialogWindow& main_window) {
+    if (detect_adapter(state) == 0) {
+        return true;
+    }
+    show_last_error_box(state, &main_window, kCaptionError);
+    finish_status(state, kBlank);
+    return false;
+}
 
 bool begin_controller_command(ProgramState& state, DialogWindow& main_window, CommandNeeds needs) {
     state.current_window = &main_window;

@@ -38,6 +38,11 @@ struct CommandNeeds {
 [[nodiscard]] bool begin_controller_command(ProgramState& state, DialogWindow& main_window,
                                             CommandNeeds needs);
 
+// detect_adapter for a command of the main window or its dialogs: a missing adapter is shown in a
+// box captioned "Error" owned by main_window (with the port's detail when it has one), and the
+// StatusField is blanked and disabled. True when the adapter answers.
+[[nodiscard]] bool adapter_present(ProgramState& state, DialogWindow& main_window);
+
 // connect_controller with its failure told (report_connect_failure) and the StatusField blanked
 // and disabled after it. True when the controller is reached.
 [[nodiscard]] bool connect_for_command(ProgramState& state, DialogWindow& main_window);

@@ -30,15 +30,6 @@ void append_over_final_line_feed(std::string& text, const char* format, uint8_t 
     text += line;
 }
 
-bool adapter_found(ProgramState& state, DialogWindow& main_window) {
-    if (detect_adapter(state) == 0) {
-        return true;
-    }
-    show_last_error_box(state, &main_window, kCaptionError);
-    finish_status(state, kBlank);
-    return false;
-}
-
 bool on_spi_link(ProgramState& state, DialogWindow& main_window) {
     if (state.link_mode == LinkMode::SpiLink) {
         return true;
@@ -76,7 +67,7 @@ void complete_processor_info(std::string& text, uint8_t lock_bits, uint8_t fuse_
 
 void show_processor_info(ProgramState& state, DialogWindow& main_window) {
     state.current_window = &main_window;
-    if (!adapter_found(state, main_window) || !connect_for_command(state, main_window) ||
+    if (!adapter_present(state, main_window) || !connect_for_command(state, main_window) ||
         !on_spi_link(state, main_window)) {
         return;
     }

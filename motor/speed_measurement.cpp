@@ -128,15 +128,6 @@ void end_measurement(ProgramState& state, DialogWindow& dialog) {
 
 // The adapter went missing while the controller was being reached: told in a box of the main
 // window.
-bool adapter_found(ProgramState& state, DialogWindow& main_window) {
-    if (detect_adapter(state) == 0) {
-        return true;
-    }
-    show_last_error_box(state, &main_window, kCaptionError);
-    finish_status(state, kBlank);
-    return false;
-}
-
 bool measurement_allowed(ProgramState& state) {
     if (!require_values_read(state)) {
         return false;
@@ -159,7 +150,7 @@ bool controller_reached(ProgramState& state, DialogWindow& main_window) {
     // A first answer of 0xFE, a device of another kind, needs no second start: it is refused.
     constexpr uint8_t kOtherDeviceCode = 0xFE;
     if (probe_device(state) != kOtherDeviceCode) {
-        if (!adapter_found(state, main_window)) {
+        if (!adapter_present(state, main_window)) {
             return false;
         }
         restart_controller(state);
@@ -171,7 +162,7 @@ bool controller_reached(ProgramState& state, DialogWindow& main_window) {
         return false;
     }
     if (code != kDeviceCodeVarlo) {
-        if (!adapter_found(state, main_window)) {
+        if (!adapter_present(state, main_window)) {
             return false;
         }
         restart_controller(state);
