@@ -301,15 +301,17 @@ RecordValues read_record_values(std::string_view record_line) {
     return values;
 }
 
-RecordScan scan_update_records(UpdateReader& reader) {
+RecordScan scan_update_records(UpdateReader& reader,
+                               const std::function<void(const RecordValues&)>& on_accepted) {
     RecordScan scan;
     while (read_update_record(reader) == 0) {
         ++scan.record_count;
-        if (scan.first_fault_number != 0) {
-            continue;
-        }
         const RecordFault fault = check_update_record(reader.record_line);
-        if (fault != RecordFault::None) {
+        if (fault == RecordFault::None) {
+            if (on_accepted) {
+                on_accepted(read_record_values(reader.record_line));
+            }
+        } else if (scan.first_fault_number == 0) {
             scan.first_fault_number = scan.record_count;
             scan.first_fault = fault;
         }

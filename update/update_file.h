@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,13 +136,15 @@ struct RecordValues {
 [[nodiscard]] RecordValues read_record_values(std::string_view record_line);
 
 // A whole pass: the number of record lines the reader delivers before the end of the data,
-// and the first that breaks a rule (numbered from 1; 0 when none does).
+// and the first that breaks a rule (numbered from 1; 0 when none does). on_accepted, when
+// given, gets the values of every record that keeps the rules, in file order.
 struct RecordScan {
     int record_count = 0;
     int first_fault_number = 0;
     RecordFault first_fault = RecordFault::None;
 };
-[[nodiscard]] RecordScan scan_update_records(UpdateReader& reader);
+[[nodiscard]] RecordScan scan_update_records(
+    UpdateReader& reader, const std::function<void(const RecordValues&)>& on_accepted = {});
 
 // The two controller versions a bare file name carries: characters 1 to 4 and 6 to 9, each read
 // as a hexadecimal number of at most four digits from its first character. A field that does

@@ -160,18 +160,10 @@ UpdateFileReport inspect_update_file(const std::string& path) {
     }
     report.opened = true;
     std::set<int> pages;
-    while (read_update_record(reader) == 0) {
-        ++report.scan.record_count;
-        const RecordFault fault = check_update_record(reader.record_line);
-        if (fault == RecordFault::None) {
-            const RecordValues values = read_record_values(reader.record_line);
-            report.loads.push_back({values.address, values.data_byte});
-            pages.insert(values.address / kPageSize);
-        } else if (report.scan.first_fault_number == 0) {
-            report.scan.first_fault_number = report.scan.record_count;
-            report.scan.first_fault = fault;
-        }
-    }
+    report.scan = scan_update_records(reader, [&](const RecordValues& values) {
+        report.loads.push_back({values.address, values.data_byte});
+        pages.insert(values.address / kPageSize);
+    });
     report.page_count = static_cast<int>(pages.size());
     return report;
 }
