@@ -86,6 +86,8 @@ void check_rules_and_values(const std::string& line) {
     const int data = hex_value(line[7]) << 4 | hex_value(line[8]);
     require(values.address == address && values.data_byte == data,
             "a record gives the address and byte its digits spell", shown(line));
+    require(address / kUpdatePageSize <= kHighestUpdatePage,
+            "a record that keeps the rules lies on a page the link can name", shown(line));
 }
 
 void check_plain_line(const std::string& line) {

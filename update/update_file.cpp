@@ -289,6 +289,9 @@ RecordFault check_update_record(std::string_view record_line) {
             return RecordFault::NotHexDigit;
         }
     }
+    if (read_record_values(record_line).address / kUpdatePageSize > kHighestUpdatePage) {
+        return RecordFault::PageOutOfRange;
+    }
     return RecordFault::None;
 }
 

@@ -110,6 +110,11 @@ void attach_update_reader(UpdateReader& reader, UpdateInput input, UpdateFileFor
 // piece of fewer than eight bytes is ignored) or is all ones.
 [[nodiscard]] int read_update_record(UpdateReader& reader);
 
+// Bytes of a page of the controller's program memory: a record's page is its address / 64.
+inline constexpr int kUpdatePageSize = 64;
+// The highest page the link's one-byte page number can name.
+inline constexpr int kHighestUpdatePage = 255;
+
 // What is wrong with a record line, first rule first.
 enum class RecordFault {
     None,
@@ -121,6 +126,9 @@ enum class RecordFault {
     // An address (0 to 3) or data (7, 8) position holds one of ":;<=>?@" (58 to 64), which pass
     // the range but have no hexadecimal value: refused with "file error 6!" as well.
     NotHexDigit,
+    // The address lies on a page above kHighestUpdatePage: loaded, its byte would go into
+    // another page. Refused with "file error 6!" as well.
+    PageOutOfRange,
 };
 
 // Checks one record line against every rule, in their order.

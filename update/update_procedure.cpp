@@ -20,9 +20,6 @@
 namespace vl {
 namespace {
 
-// The highest page number the one-byte page operand of the link can carry.
-constexpr int kHighestPage = 255;
-
 // The state of one run; nothing of it outlives the command.
 struct UpdateRun {
     // The file the user chose, opened for every pass. (The settings file code cuts update_path
@@ -143,25 +140,17 @@ bool confirmed(ProgramState& state, std::string_view text) {
     return true;
 }
 
-// A page the link can name: the page number goes to the controller as one byte, so a record
-// on a page above 255 would be loaded into another page and its programming could only fail.
-bool page_in_range(std::string_view line) {
-    return read_record_values(line).address / kUpdatePageSize <= kHighestPage;
-}
-
 // The record rule a line breaks, told as the update tells it. True when it keeps them all.
 bool record_accepted(ProgramState& state, DialogWindow& main_window, std::string_view line) {
     switch (check_update_record(line)) {
         case RecordFault::None:
-            if (page_in_range(line)) {
-                return true;
-            }
-            break;  // refused as a record with an invalid address
+            return true;
         case RecordFault::NoSeparator:
             refuse(state, kFileError5);
             return false;
         case RecordFault::InvalidCharacter:
         case RecordFault::NotHexDigit:
+        case RecordFault::PageOutOfRange:
             break;
     }
     state.last_error_text = std::string(kFileError6);

@@ -6,6 +6,7 @@
 
 #include "core/program_state.h"
 #include "platform/dialog_window.h"
+#include "update/update_file.h"
 
 namespace vl {
 
@@ -13,8 +14,6 @@ namespace vl {
 inline constexpr uint32_t kQuietStartMs = 1000;
 // How long "OK" shows before the StatusField is disabled.
 inline constexpr uint32_t kSuccessShownMs = 1000;
-// Bytes of a page of the controller's program memory.
-inline constexpr int kUpdatePageSize = 64;
 
 // The open-file chooser for update files: 1 when a file was chosen (update_path replaced), 0 when
 // cancelled or no name was given (update_path unchanged).

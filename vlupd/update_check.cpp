@@ -10,8 +10,6 @@
 namespace vl::pack {
 namespace {
 
-constexpr int kPageSize = 64;
-
 std::string hex4(int value) {
     char text[8];
     std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value));
@@ -31,6 +29,8 @@ std::string fault_text(RecordFault fault) {
                    "too short";
         case RecordFault::NotHexDigit:
             return "a character of \":;<=>?@\" in the address or the data byte";
+        case RecordFault::PageOutOfRange:
+            return "an address on a page above 255";
         case RecordFault::None:
             break;
     }
@@ -99,6 +99,8 @@ std::string_view fault_key(RecordFault fault) {
             return "invalid_character";
         case RecordFault::NotHexDigit:
             return "not_hex_digit";
+        case RecordFault::PageOutOfRange:
+            return "page_out_of_range";
         case RecordFault::None:
             break;
     }
@@ -162,7 +164,7 @@ UpdateFileReport inspect_update_file(const std::string& path) {
     std::set<int> pages;
     report.scan = scan_update_records(reader, [&](const RecordValues& values) {
         report.loads.push_back({values.address, values.data_byte});
-        pages.insert(values.address / kPageSize);
+        pages.insert(values.address / kUpdatePageSize);
     });
     report.page_count = static_cast<int>(pages.size());
     return report;
@@ -180,6 +182,7 @@ Refusal refusal_of(const UpdateFileReport& report) {
             return Refusal::NoSeparator;
         case RecordFault::InvalidCharacter:
         case RecordFault::NotHexDigit:
+        case RecordFault::PageOutOfRange:
             return Refusal::InvalidCharacter;
         case RecordFault::None:
             break;

@@ -280,6 +280,9 @@ TEST(UpdateFile, RecordRules) {
         {"1A2@:00C5", RecordFault::NotHexDigit},
         {"1A2B:00;5", RecordFault::NotHexDigit},
         {"1A2B:00C?", RecordFault::NotHexDigit},
+        {"3FFF:00C5", RecordFault::None},  // the last byte of page 255
+        {"4000:00C5", RecordFault::PageOutOfRange},
+        {"FFFF:00C5", RecordFault::PageOutOfRange},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(check_update_record(c.line), c.fault) << testing::PrintToString(c.line);

@@ -217,6 +217,8 @@ TEST(Vlupd, CheckRefusesWhatTheProgramRefuses) {
         {"rule6.upd", "0000:0001\n0001:0002\n0002:000x\n", "rules:     record 3 breaks them",
          "file error 6!"},
         {"value.upd", "0000:00;1\n", "in the address or the data byte", "file error 6!"},
+        {"page.upd", "3FFF:0001\n4000:0002\n",
+         "rules:     record 2 breaks them: an address on a page above 255\n", "file error 6!"},
         // An empty file is no plain file, and too short for a checksum.
         {"empty.upd", "", "form:      scrambled\n", "wrong file!"},
     };
