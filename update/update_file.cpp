@@ -29,24 +29,11 @@ constexpr std::size_t kSecondVersionPosition = 6;
 constexpr int kTextEndByte = 0x1A;
 constexpr int kStopByte = 0xFF;
 
-std::optional<int> hex_value(unsigned char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return std::nullopt;
-}
-
 // The number of the hexadecimal digits at from (at most max_digits); nothing when none is there.
 std::optional<int> read_hex_field(std::string_view text, std::size_t from, std::size_t max_digits) {
     std::optional<int> value;
     for (std::size_t at = from; at < text.size() && at < from + max_digits; ++at) {
-        const std::optional<int> digit = hex_value(static_cast<unsigned char>(text[at]));
+        const std::optional<int> digit = hex_digit_value(text[at]);
         if (!digit) {
             break;
         }
@@ -157,6 +144,19 @@ int read_scrambled_record(UpdateReader& reader) {
 }
 
 }  // namespace
+
+std::optional<int> hex_digit_value(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return std::nullopt;
+}
 
 UpdateInput open_update_input(const std::string& path) {
     // Non-blocking, so that opening a FIFO returns at once; it is then refused below.
@@ -285,7 +285,7 @@ RecordFault check_update_record(std::string_view record_line) {
         }
     }
     for (const std::size_t at : kValuePositions) {
-        if (!hex_value(static_cast<unsigned char>(record_line[at]))) {
+        if (!hex_digit_value(record_line[at])) {
             return RecordFault::NotHexDigit;
         }
     }

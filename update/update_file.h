@@ -24,6 +24,10 @@ namespace vl {
 
 enum class UpdateFileForm { PlainForm, ScrambledForm };
 
+// The value of a hexadecimal digit of either case; nothing for any other character. (The record
+// rules refuse lower case before a value is read; a file name's versions take either.)
+[[nodiscard]] std::optional<int> hex_digit_value(char c);
+
 struct UpdateInputCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "update/update_file.h"
+
 namespace vl::pack {
 namespace {
 
@@ -30,19 +32,6 @@ std::string hex_text(uint32_t value, int digits) {
     char text[16];
     std::snprintf(text, sizeof text, "%0*X", digits, value);
     return text;
-}
-
-std::optional<uint8_t> hex_digit(char c) {
-    if (c >= '0' && c <= '9') {
-        return static_cast<uint8_t>(c - '0');
-    }
-    if (c >= 'A' && c <= 'F') {
-        return static_cast<uint8_t>(c - 'A' + 10);
-    }
-    if (c >= 'a' && c <= 'f') {
-        return static_cast<uint8_t>(c - 'a' + 10);
-    }
-    return std::nullopt;
 }
 
 bool is_blank(char c) {
@@ -118,8 +107,8 @@ class HexReader {
             return "a record has an even number of hexadecimal digits";
         }
         for (std::size_t at = 0; at < digits.size(); at += 2) {
-            const std::optional<uint8_t> high = hex_digit(digits[at]);
-            const std::optional<uint8_t> low = hex_digit(digits[at + 1]);
+            const std::optional<int> high = hex_digit_value(digits[at]);
+            const std::optional<int> low = hex_digit_value(digits[at + 1]);
             if (!high || !low) {
                 return "\"" + std::string(digits.substr(at, 2)) + "\" is not a hexadecimal byte";
             }

@@ -130,17 +130,11 @@ std::optional<int> parse_version(std::string_view text) {
     }
     int value = 0;
     for (const char c : text) {
-        int digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else {
+        const std::optional<int> digit = hex_digit_value(c);
+        if (!digit) {
             return std::nullopt;
         }
-        value = value * 16 + digit;
+        value = value * 16 + *digit;
     }
     return value;
 }
