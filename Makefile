@@ -21,7 +21,9 @@ build: configure
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-run: build
+# Only the program it starts: the tests and benchmarks are built by `make test` and `make bench`.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target vlsetup
 	$(BUILD_DIR)/gui/vlsetup --simulate
 
 # The README's pictures of the main window after a Read and of the measurement dialog during a

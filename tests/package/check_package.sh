@@ -69,14 +69,19 @@ appstream)
     appstreamcli validate-tree --no-net --strict "$tree" || fail "appstreamcli validate-tree"
     ;;
 apt-resolves)
-    out=$(apt-get install -s "$deb" 2>&1) || {
-        printf '%s\n' "$out"
-        fail "apt-get install -s"
-    }
-    printf '%s\n' "$out" | grep -q '^Inst vlsetup ' || {
-        printf '%s\n' "$out"
-        fail "apt-get would not install vlsetup"
-    }
+    # What the package asks of the system resolves against its package lists: every field of
+    # dependencies, whether or not this or another version of vlsetup is installed already.
+    # (Asking apt to install the .deb itself tells nothing once the same version is installed.)
+    depends=$(dpkg-deb --field "$deb" Depends)
+    [ -n "$depends" ] || fail "the package declares no dependencies"
+    for field in Pre-Depends Depends Recommends; do
+        wanted=$(dpkg-deb --field "$deb" "$field")
+        [ -n "$wanted" ] || continue
+        out=$(apt-get satisfy --simulate "$wanted" 2>&1) || {
+            printf '%s\n' "$out"
+            fail "$field does not resolve: $wanted"
+        }
+    done
     ;;
 help)
     # Without a display, as a user on a text console or help2man would run it.
