@@ -35,6 +35,8 @@ allowed_folders() {
         # Front ends wire backends into the state and run the subsystems; only gui/ is Qt.
         gui) echo "gui $subsystems $backends" ;;
         cli | vlupd) echo "$1 $subsystems $backends" ;;
+        # The native Win32 window, a front end beside gui/.
+        win32gui) echo "win32gui $subsystems $backends" ;;
         tests | bench | fuzz) echo "*" ;;
         # Build-time helpers of the package (the icon sizes), no part of the program.
         packaging) echo "packaging" ;;
@@ -42,7 +44,7 @@ allowed_folders() {
     esac
 }
 
-known_folders="$subsystems $backends gui cli vlupd tests bench fuzz packaging"
+known_folders="$subsystems $backends gui win32gui cli vlupd tests bench fuzz packaging"
 
 is_known_folder() {
     case " $known_folders " in
