@@ -1,5 +1,6 @@
 #include "motor/speed_log.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -10,7 +11,10 @@ namespace vl {
 namespace {
 
 constexpr uint32_t kMsPerSecond = 1000;
+// A German spreadsheet reads a semicolon as the field separator and a comma as the decimal sign
+// (a point there groups thousands: "2.000" would read as 2000).
 constexpr char kSeparator = ';';
+constexpr char kDecimalSign = ',';
 
 std::string decimal(int64_t value) {
     char digits[24];
@@ -18,11 +22,18 @@ std::string decimal(int64_t value) {
     return std::string(digits, end);
 }
 
-// Milliseconds as seconds with three decimals: "4.002".
+// Milliseconds as seconds with three decimals: "4,002".
 std::string seconds_text(uint32_t ms) {
     std::string fraction = decimal(ms % kMsPerSecond);
     fraction.insert(0, 3 - fraction.size(), '0');
-    return decimal(ms / kMsPerSecond) + '.' + fraction;
+    return decimal(ms / kMsPerSecond) + kDecimalSign + fraction;
+}
+
+// "%1.2f" with the decimal comma: "3,50".
+std::string two_decimals_text(float value) {
+    std::string text = format_two_decimals(value);
+    std::replace(text.begin(), text.end(), '.', kDecimalSign);
+    return text;
 }
 
 void append_field(std::string& line, std::string_view field) {
@@ -45,7 +56,7 @@ std::string speed_log_csv(const SpeedLog& log) {
     }
     text += '\n';
     const std::string pole_count = decimal(log.motor.pole_count);
-    const std::string gear_ratio = format_two_decimals(log.motor.gear_ratio);
+    const std::string gear_ratio = two_decimals_text(log.motor.gear_ratio);
     for (const SpeedWindow& window : log.windows) {
         std::string line;
         append_field(line, seconds_text(window.elapsed_ms));

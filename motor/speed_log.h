@@ -40,8 +40,8 @@ class SpeedWindowObserver {
 // The run as CSV: a header line, then one line per window: seconds since the start of the
 // first window (three decimals), pulses, electrical frequency in Hz, electrical speed, motor
 // speed and propeller speed in U/min as the dialog showed them, pole count and gear ratio
-// ("%1.2f"). Semicolons between fields, a point before decimals whatever the locale, UTF-8,
-// each line ended by a line feed.
+// ("%1.2f"). Semicolons between fields and a comma before decimals, as a German spreadsheet
+// reads them, whatever the locale; UTF-8, each line ended by a line feed.
 std::string speed_log_csv(const SpeedLog& log);
 
 // The run as the dialog's plot: propeller and motor speed over the seconds of the run, and

@@ -153,8 +153,8 @@ TEST(CliMeasure, CsvSavesTheWindowsAsTheDialogDoes) {
     ASSERT_EQ(lines.size(), windows.size() + 1) << run.out;
     EXPECT_EQ(lines[0].substr(0, 17), "Zeit, s;Impulse;e");
     // The first window: 2 s, 800 pulses at 400 Hz, the speeds printed, four poles, ratio 8.
-    EXPECT_EQ(lines[1], "2.000;800;400;24000;12000;1500;4;8.00");
-    EXPECT_EQ(lines.back().substr(lines.back().size() - 7), ";4;8.00");
+    EXPECT_EQ(lines[1], "2,000;800;400;24000;12000;1500;4;8,00");
+    EXPECT_EQ(lines.back().substr(lines.back().size() - 7), ";4;8,00");
 
     // A link in the file's place is refused and left alone; the run then fails.
     rig.directory.write_file("other.csv", "keep");

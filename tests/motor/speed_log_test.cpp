@@ -119,16 +119,27 @@ TEST(SpeedLog, CsvOfAKnownRun) {
     EXPECT_EQ(speed_log_csv(log),
               "Zeit, s;Impulse;el.Freq. Motorphase, Hz;el. Freq. Motorphase, U/min;"
               "Motor-Drehzahl, U/min;Prop-Drehzahl, U/min;Polzahl;Getriebe-Untersetzung 1:\n"
-              "2.000;100;50;3000;428;122;14;3.50\n"
-              "4.001;101;50;3030;432;123;14;3.50\n"
-              "10.005;1;0;30;4;1;14;3.50\n"
-              "123.456;49;24;1470;210;60;14;3.50\n");
+              "2,000;100;50;3000;428;122;14;3,50\n"
+              "4,001;101;50;3030;432;123;14;3,50\n"
+              "10,005;1;0;30;4;1;14;3,50\n"
+              "123,456;49;24;1470;210;60;14;3,50\n");
     // A run without a window is the header alone; its plot says so.
     const SpeedLog empty{{2, 1.0f}, {}};
     EXPECT_EQ(speed_log_csv(empty),
               speed_log_csv(log).substr(0, speed_log_csv(log).find('\n') + 1));
     EXPECT_EQ(speed_plot(empty).summary, "Keine Messwerte");
     EXPECT_TRUE(speed_plot(empty).curves.at(0).points.empty());
+}
+
+// A cell as a German spreadsheet reads it: a point groups thousands and a comma is the decimal
+// sign; nothing for a cell that is no number there (a header).
+std::optional<double> german_number(std::string text) {
+    std::erase(text, '.');
+    std::replace(text.begin(), text.end(), ',', '.');
+    if (text.empty() || text.find_first_not_of("0123456789.-") != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stod(text);
 }
 
 // Splits a CSV text into its lines' fields.
@@ -148,6 +159,29 @@ std::vector<Strings> csv_fields(const std::string& text) {
         lines.push_back(fields);
     }
     return lines;
+}
+
+TEST(SpeedLog, GermanSpreadsheetReadsEveryNumberAsWritten) {
+    SpeedLog log;
+    log.motor = {14, 3.5f};
+    log.windows = {{2000, 100, {50, 3000, 428, 122}}, {123456, 49, {24, 1470, 210, 60}}};
+    const std::vector<Strings> lines = csv_fields(speed_log_csv(log));
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines[0].size(), 8u);
+    for (const std::string& title : lines[0]) {
+        EXPECT_FALSE(german_number(title).has_value()) << title;
+    }
+    const std::vector<std::vector<double>> expected = {
+        {2.0, 100, 50, 3000, 428, 122, 14, 3.5},
+        {123.456, 49, 24, 1470, 210, 60, 14, 3.5},
+    };
+    for (std::size_t row = 0; row < expected.size(); ++row) {
+        ASSERT_EQ(lines[row + 1].size(), expected[row].size());
+        for (std::size_t column = 0; column < expected[row].size(); ++column) {
+            EXPECT_EQ(german_number(lines[row + 1][column]), expected[row][column])
+                << "row " << row + 1 << ", column " << column;
+        }
+    }
 }
 
 TEST(SpeedLog, DialogKeepsTheRunUntilTheNextReleaseAndSavesIt) {
@@ -180,7 +214,7 @@ TEST(SpeedLog, DialogKeepsTheRunUntilTheNextReleaseAndSavesIt) {
             EXPECT_EQ(lines[i][5],
                       std::to_string(static_cast<int>(plot->curves[0].points[i - 1].y)));
             EXPECT_EQ(lines[i][6], "14");
-            EXPECT_EQ(lines[i][7], "4.00");
+            EXPECT_EQ(german_number(lines[i][7]), 4.0) << lines[i][7];
         }
         EXPECT_EQ(lines[1][1], "100");
         EXPECT_EQ(lines[1][5], "107");
