@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -103,6 +104,14 @@ struct ProgramState {
     // The pulse words (full speed, neutral, stop) as the last Read found them: the form shows
     // them rounded to two decimals, a parameter set keeps them exactly.
     std::array<uint16_t, 3> pulse_words_read{};
+    // The pulse fields (full speed, neutral, stop) as a loaded parameter set filled them: its
+    // exact word and the text shown for it. While a field still shows that text, Write stores
+    // the set's word, which the two decimals shown cannot always tell. A Read forgets them.
+    struct LoadedPulse {
+        uint16_t word = 0;
+        std::string text;
+    };
+    std::array<std::optional<LoadedPulse>, 3> loaded_pulses{};
 
     // The directory the program was started from, found once by the front end: the settings file
     // and the ports file are found there. Empty when it could not be found (the current

@@ -1,6 +1,6 @@
 #include "params/param_set_form.h"
 
-#include <charconv>
+#include <array>
 #include <string>
 
 #include "controller/cell_map.h"
@@ -44,25 +44,23 @@ Choice list_choice(const DialogWindow& form, int list) {
     return selection >= 0 ? Choice(selection) : std::nullopt;
 }
 
-// A pulse entry a quarter step above the word's width: Write truncates the entry (taken as a
-// float, the neutral less its 0.08 ms) to whole steps, and lands on the word itself.
-constexpr double kQuarterStepMs = 0.000125;
-constexpr int kExactDecimals = 6;
+// The pulse fields in the order of a set's pulse words.
+constexpr std::array kPulseFields{ids::kFullSpeedField, ids::kNeutralField, ids::kStopField};
+constexpr std::array kPulseOffsetsMs{0.0, kNeutralOffsetMs, 0.0};
 
-// The text of a pulse field: the set's word exactly while the set's value in ms still shows it,
-// else the value as the user would type it.
-std::string pulse_entry(double ms, const std::optional<std::array<uint16_t, 3>>& words,
-                        std::size_t which, double offset_ms) {
-    if (words) {
-        const double word_ms = pulse_ms_from_count((*words)[which]) + offset_ms;
-        if (pulse_text(word_ms) == pulse_text(ms)) {
-            char text[32];
-            const auto end = std::to_chars(text, text + sizeof text, word_ms + kQuarterStepMs,
-                                           std::chars_format::fixed, kExactDecimals);
-            return std::string(text, end.ptr);
+// Shows one pulse of the set as Read shows it, two decimals, and keeps the set's word for Write
+// while the word still shows as that text (a set edited by hand may hold another value in ms).
+void show_pulse(ProgramState& state, DialogWindow& form, const ParamSet& set, std::size_t which,
+                double ms) {
+    const std::string text = pulse_text(ms);
+    form.set_item_text(kPulseFields[which], text);
+    state.loaded_pulses[which].reset();
+    if (set.pulse_words) {
+        const uint16_t word = (*set.pulse_words)[which];
+        if (pulse_text(pulse_ms_from_count(word) + kPulseOffsetsMs[which]) == text) {
+            state.loaded_pulses[which] = ProgramState::LoadedPulse{word, text};
         }
     }
-    return pulse_text(ms);
 }
 
 // The word Write is to send for the set's governor at a clock: the set's own word while its
@@ -80,6 +78,12 @@ std::optional<uint16_t> governor_word_at(const ParamSet& set, uint8_t clock_mhz)
 }
 
 }  // namespace
+
+uint16_t pulse_word_to_store(const ProgramState& state, const DialogWindow& form, std::size_t which,
+                             uint16_t entered) {
+    const auto& loaded = state.loaded_pulses.at(which);
+    return loaded && form.item_text(kPulseFields[which]) == loaded->text ? loaded->word : entered;
+}
 
 ParamSet param_set_from_form(const ProgramState& state, const DialogWindow& form) {
     ParamSet set;
@@ -127,10 +131,9 @@ std::optional<SetRefusal> show_param_set(ProgramState& state, DialogWindow& form
                           std::to_string(*set.governor_max_frequency_hz) + " Hz cannot be set at " +
                               std::to_string(clock) + " MHz"};
     }
-    form.set_item_text(ids::kFullSpeedField, pulse_entry(set.full_speed_ms, set.pulse_words, 0, 0));
-    form.set_item_text(ids::kNeutralField,
-                       pulse_entry(set.neutral_ms, set.pulse_words, 1, kNeutralOffsetMs));
-    form.set_item_text(ids::kStopField, pulse_entry(set.stop_ms, set.pulse_words, 2, 0));
+    show_pulse(state, form, set, 0, set.full_speed_ms);
+    show_pulse(state, form, set, 1, set.neutral_ms);
+    show_pulse(state, form, set, 2, set.stop_ms);
     form.set_list_selection(ids::kTimingList, set.timing.value_or(-1));
     form.set_list_selection(ids::kBrakeList, set.brake.value_or(-1));
     form.set_item_text(ids::kControlSpeedField,

@@ -2,6 +2,8 @@
 // A parameter set and the main form: the set a Read has just shown, and a set shown in the form
 // so that Write can check and store it. Nothing here talks to the controller.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "core/program_state.h"
@@ -20,5 +22,11 @@ ParamSet param_set_from_form(const ProgramState& state, const DialogWindow& form
 // frequency cannot be set at that clock.
 [[nodiscard]] std::optional<SetRefusal> show_param_set(ProgramState& state, DialogWindow& form,
                                                        const ParamSet& set);
+
+// The word Write stores for pulse field `which` (0 full speed, 1 neutral, 2 stop): the loaded
+// set's exact word while the field still shows the text the load put there, else the word of
+// the entry (`entered`).
+uint16_t pulse_word_to_store(const ProgramState& state, const DialogWindow& form, std::size_t which,
+                             uint16_t entered);
 
 }  // namespace vl

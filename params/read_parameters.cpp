@@ -106,6 +106,7 @@ void show_pulses(ProgramState& state, DialogWindow& form) {
     const uint16_t stop = read_word(state, addr::kStopPulseHigh, addr::kStopPulseLow);
     form.set_item_text(ids::kStopField, pulse_text(pulse_ms_from_count(stop)));
     state.pulse_words_read = {full, neutral, stop};
+    state.loaded_pulses = {};  // the form now shows the controller's own values
 }
 
 void show_switching(ProgramState& state, DialogWindow& form) {

@@ -12,6 +12,7 @@
 #include "params/form_cells.h"
 #include "params/form_entries.h"
 #include "params/param_map.h"
+#include "params/param_set_form.h"
 #include "params/read_parameters.h"
 #include "resources/ids.h"
 
@@ -202,11 +203,14 @@ OptionChoices option_choices_of(const DialogWindow& form) {
         form.is_checked(ids::kFreewheelCheck), form.is_checked(ids::kBlockedMotorCheck)};
 }
 
-// Writes 1 to 7: the three pulse words and the timing.
-std::vector<PlannedWrite> pulse_writes(const FormValues& v) {
-    const uint16_t full = pulse_count_from_ms(v.full_speed_ms);
-    const uint16_t stop = pulse_count_from_ms(v.stop_ms);
-    const uint16_t neutral = pulse_count_from_ms(neutral_stored_ms(v.neutral_ms));
+// Writes 1 to 7: the three pulse words and the timing. A pulse field that still shows a loaded
+// set as it was loaded stores the set's exact word.
+std::vector<PlannedWrite> pulse_writes(const ProgramState& state, const DialogWindow& form,
+                                       const FormValues& v) {
+    const uint16_t full = pulse_word_to_store(state, form, 0, pulse_count_from_ms(v.full_speed_ms));
+    const uint16_t neutral =
+        pulse_word_to_store(state, form, 1, pulse_count_from_ms(neutral_stored_ms(v.neutral_ms)));
+    const uint16_t stop = pulse_word_to_store(state, form, 2, pulse_count_from_ms(v.stop_ms));
     std::optional<int> timing;
     if (auto code = timing_code(v.timing_entry)) {
         timing = *code;
@@ -287,7 +291,7 @@ std::optional<WritePlan> plan_parameter_writes(ProgramState& state, DialogWindow
     if (!values_accepted(state, main_window, values)) {
         return std::nullopt;
     }
-    return WritePlan{with_values(pulse_writes(values)),
+    return WritePlan{with_values(pulse_writes(state, main_window, values)),
                      with_values(setting_writes(state, main_window, values)), values.rpm_control};
 }
 

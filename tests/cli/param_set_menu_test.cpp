@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+
+#include "params/param_map.h"
 #include "params/param_set.h"
 #include "tests/cli/set_files.h"
 #include "tests/params/params_rig.h"
@@ -47,6 +51,66 @@ TEST(ParamSetMenu, SavedSetLoadsIntoTheFormAndOnlySchreibenSendsIt) {
     ASSERT_TRUE(rig.desktop.messages().empty()) << rig.desktop.messages().front().text;
     EXPECT_EQ(rig.controller().cell(14), 33);
     EXPECT_EQ(rig.controller().cell(26), 3);
+}
+
+// The pulse words a controller holds at addresses 9/8, 7/6 and 5/4, and as cells to set.
+std::array<uint16_t, 3> pulse_words(const sim::SimController& controller) {
+    auto word = [&](uint8_t high) {
+        return static_cast<uint16_t>(controller.cell(high) << 8 | controller.cell(high - 1));
+    };
+    return {word(9), word(7), word(5)};
+}
+
+sim::ControllerConfig with_pulse_words(uint16_t full, uint16_t neutral, uint16_t stop) {
+    auto cells = [](uint16_t w) { return std::pair{uint8_t(w >> 8), uint8_t(w & 0xFF)}; };
+    return with_cells(sim::presets::full_featured(), {{9, cells(full).first},
+                                                      {8, cells(full).second},
+                                                      {7, cells(neutral).first},
+                                                      {6, cells(neutral).second},
+                                                      {5, cells(stop).first},
+                                                      {4, cells(stop).second}});
+}
+
+TEST(ParamSetMenu, LoadedSetShowsPulsesAsReadDoesAndWritesBackItsExactWords) {
+    // Words that two decimals do not tell: typed back as shown they would store 3799, 2839 and
+    // 2200.
+    const std::array<uint16_t, 3> words{3795, 2840, 2201};
+    TempDirectory directory;
+    ParamsRig source(with_pulse_words(words[0], words[1], words[2]), sim::Wiring::SpiAdapter);
+    source.read_ok();
+    directory.write_file("set.json", source.state.last_read_set);
+
+    // Another controller with other pulses takes the set.
+    ParamsRig rig(with_pulse_words(3600, 3000, 1800), sim::Wiring::SpiAdapter);
+    rig.read_ok();
+    rig.desktop.queue_file_choice(directory.path() + "/set.json");
+    rig.form.choose_menu(ids::kMenuLoadParamSet);
+    ASSERT_TRUE(rig.desktop.messages().empty()) << rig.desktop.messages().front().text;
+    EXPECT_EQ(rig.form.item_text(ids::kFullSpeedField), "1.90");
+    EXPECT_EQ(rig.form.item_text(ids::kNeutralField), "1.50");
+    EXPECT_EQ(rig.form.item_text(ids::kStopField), "1.10");
+    rig.form.click(ids::kWriteButton);
+    ASSERT_TRUE(rig.desktop.messages().empty()) << rig.desktop.messages().front().text;
+    EXPECT_EQ(pulse_words(rig.controller()), words);
+
+    // A field the user edits stores what it shows; the others keep the set's words, also for a
+    // second Write.
+    rig.form.type_text(ids::kFullSpeedField, "1.95");
+    rig.form.click(ids::kWriteButton);
+    ASSERT_TRUE(rig.desktop.messages().empty()) << rig.desktop.messages().front().text;
+    EXPECT_EQ(pulse_words(rig.controller()),
+              (std::array<uint16_t, 3>{pulse_count_from_ms(1.95f), words[1], words[2]}));
+
+    // A Read shows the controller's own values: the set's words are forgotten, and Write stores
+    // the texts as Read showed them.
+    rig.desktop.queue_file_choice(directory.path() + "/set.json");
+    rig.form.choose_menu(ids::kMenuLoadParamSet);
+    rig.controller().set_cell(9, 3800 >> 8);  // 1.90 ms exactly: shows as the set does
+    rig.controller().set_cell(8, 3800 & 0xFF);
+    rig.read_ok();
+    EXPECT_EQ(rig.form.item_text(ids::kFullSpeedField), "1.90");
+    rig.form.click(ids::kWriteButton);
+    EXPECT_EQ(pulse_words(rig.controller())[0], pulse_count_from_ms(1.90f));
 }
 
 TEST(ParamSetMenu, ARefusedSetLeavesTheFormAsItWas) {
