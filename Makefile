@@ -62,6 +62,20 @@ package: deps
 # unless given. The seeds of fuzz/corpus/<target> are copied into build-fuzz/corpus/<target>,
 # where new inputs go too; crashing ones go to build-fuzz/artifacts. Every target runs; the
 # command fails at the end when any of them found a crash.
+# The Windows programs, cross-built with MinGW-w64 into build-windows/ (preset windows), and
+# their tests under Wine in a prefix of that tree. The cross compiler and Wine are installed
+# when missing, beside the packages of the Linux build (the header-only libraries and
+# GoogleTest's sources come from those).
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix wine64
+.PHONY: windows windows-test
+windows:
+	./scripts/install-deps.sh $(WINDOWS_PACKAGES)
+	cmake --preset windows
+	cmake --build build-windows -j $(JOBS)
+
+windows-test: windows
+	ctest --test-dir build-windows --output-on-failure -j $(JOBS)
+
 .PHONY: fuzz
 fuzz:
 	./scripts/install-deps.sh clang libclang-rt-14-dev

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks the include rules of the layers (the Layers section of DESIGN.md) over every C++ source
 # under the source root: each folder includes only the folders below it, the command siblings
-# never include each other, Qt only in gui/, the terminal and ioctl headers only in posix/.
+# never include each other, Qt only in gui/, the terminal and ioctl headers only in posix/,
+# <windows.h> and its family only in win32/ and the native window (win32gui/).
 # Prints each offending include as file:line and fails when there is one, or when a folder has
 # no rule yet (a new folder gets its row below before it gets code).
 #
@@ -15,7 +16,7 @@ cd "$root"
 subsystems_below_commands="controller link line core platform resources"
 commands="params update isp motor"
 subsystems="app $commands $subsystems_below_commands"
-backends="posix sim headless"
+backends="posix win32 sim headless"
 
 # The folders of ours that a file in folder $1 may include, itself always among them.
 allowed_folders() {
@@ -30,7 +31,7 @@ allowed_folders() {
         app) echo "$subsystems" ;;
         # The backends implement the platform interfaces; the headless form is built from the
         # dialog templates.
-        posix | sim) echo "$1 platform" ;;
+        posix | win32 | sim) echo "$1 platform" ;;
         headless) echo "headless platform resources" ;;
         # Front ends wire backends into the state and run the subsystems; only gui/ is Qt.
         gui) echo "gui $subsystems $backends" ;;
@@ -55,6 +56,21 @@ is_known_folder() {
 
 qt_allowed() {
     case $1 in gui | tests | bench | fuzz | packaging) return 0 ;; *) return 1 ;; esac
+}
+
+windows_allowed() {
+    case $1 in win32 | win32gui | tests | bench | fuzz) return 0 ;; *) return 1 ;; esac
+}
+
+# <windows.h> and the headers of the Win32 API that come with it or beside it.
+is_windows_header() {
+    case $1 in
+        windows.h | windowsx.h | win[a-z]*.h | setupapi.h | devguid.h | devpkey.h | cfgmgr32.h | \
+            initguid.h | timeapi.h | mmsystem.h | shellapi.h | shlobj.h | shlwapi.h | \
+            knownfolders.h | commctrl.h | commdlg.h | objbase.h | ole2.h | fileapi.h | \
+            handleapi.h | processenv.h | synchapi.h | sysinfoapi.h | io.h | direct.h) return 0 ;;
+        *) return 1 ;;
+    esac
 }
 
 terminal_allowed() {
@@ -123,6 +139,8 @@ while IFS= read -r file; do
                 report "$file:$line" "$folder/ may not include Qt: <$header>"
             elif is_terminal_header "$header" && ! terminal_allowed "$folder"; then
                 report "$file:$line" "$folder/ may not include terminal or ioctl headers: <$header>"
+            elif is_windows_header "$header" && ! windows_allowed "$folder"; then
+                report "$file:$line" "$folder/ may not include Windows headers: <$header>"
             fi
             # An angle include of one of our own headers is judged as a quoted one.
             [ -e "$header" ] || continue

@@ -24,6 +24,9 @@ cases=(
     'app/shell.cpp|#include <QWidget>|app/ may not include Qt'
     'link/link_commands.cpp|  #  include <termios.h>|link/ may not include terminal'
     'cli/main.cpp|#include "gui/qt_desktop.h"|cli/ may not include gui/'
+    'posix/port_map.cpp|#include <windows.h>|posix/ may not include Windows headers'
+    'params/param_map.cpp|#include <setupapi.h>|params/ may not include Windows headers'
+    'win32/qpc_tick_clock.cpp|#include "sim/simulator.h"|win32/ may not include sim/'
 )
 
 # Every row planted at once, each in a file of its own: each must be reported.
