@@ -1,27 +1,21 @@
 #include "app/kept_sets.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "app/param_set_file.h"
-#include "core/replace_file.h"
 #include "params/param_set_form.h"
 #include "params/read_parameters.h"
+#include "platform/file_system.h"
+#include "platform/user_environment.h"
 
 namespace vl {
 namespace {
 
 constexpr const char* kSetsUnderState = "/vlsetup/sets";
-constexpr const char* kStateUnderHome = "/.local/state";
 constexpr const char* kSetExtension = ".json";
-// Kept sets hold one user's controllers: the directory and its files are that user's alone.
-constexpr mode_t kDirectoryMode = 0700;
-constexpr mode_t kSetFileMode = 0600;
+// Kept sets hold one user's controllers: the directory and its files are that user's alone
+// (make_private_directory, NewFileAccess::OwnerOnly).
 // Reads within the same second get a number after the name, "_02" to "_99", which sorts after
 // the first name.
 constexpr int kSameSecondNames = 100;
@@ -37,8 +31,9 @@ bool make_directories(const std::string& directory, std::string& error) {
     while (at != std::string::npos) {
         at = directory.find('/', at + 1);
         const std::string part = directory.substr(0, at);
-        if (::mkdir(part.c_str(), kDirectoryMode) != 0 && errno != EEXIST) {
-            error = part + ": " + std::strerror(errno);
+        const FileError made = make_private_directory(part);
+        if (!made.ok() && made.kind != FileErrorKind::NameTaken) {
+            error = part + ": " + made.message;
             return false;
         }
     }
@@ -48,20 +43,12 @@ bool make_directories(const std::string& directory, std::string& error) {
 }  // namespace
 
 std::string default_sets_directory() {
-    const char* state_home = std::getenv("XDG_STATE_HOME");
-    if (state_home != nullptr && state_home[0] == '/') {
-        return std::string(state_home) + kSetsUnderState;
-    }
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return std::string(home) + kStateUnderHome + kSetsUnderState;
-    }
-    return {};
+    const std::string state = user_state_directory();
+    return state.empty() ? std::string() : state + kSetsUnderState;
 }
 
 std::string kept_set_name(const std::string& version_text, std::time_t when) {
-    std::tm local{};
-    ::localtime_r(&when, &local);
+    const std::tm local = local_time(when);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string version;
@@ -85,13 +72,13 @@ bool keep_read_set(const ProgramState& state, std::string& error) {
     const std::string stem = name.substr(0, name.size() - std::strlen(kSetExtension));
     for (int n = 2; n <= kSameSecondNames; ++n) {
         const std::string path = state.sets_directory + "/" + name;
-        const ReplaceResult created = create_new_file(path, text, kSetFileMode);
+        const FileError created = create_new_file(path, text, NewFileAccess::OwnerOnly);
         if (created.ok()) {
             return true;
         }
         // The name is a plain file name, so only the system can refuse it.
-        error = path + ": " + std::strerror(created.error_number);
-        if (created.failure != ReplaceFailure::System || created.error_number != EEXIST) {
+        error = path + ": " + created.message;
+        if (created.kind != FileErrorKind::NameTaken) {
             return false;
         }
         name = stem + (n < 10 ? "_0" : "_") + std::to_string(n) + kSetExtension;
@@ -101,13 +88,12 @@ bool keep_read_set(const ProgramState& state, std::string& error) {
 
 std::vector<KeptSet> list_kept_sets(const std::string& directory) {
     std::vector<KeptSet> sets;
-    std::error_code failed;
-    for (const auto& entry : std::filesystem::directory_iterator(directory, failed)) {
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : list_directory(directory).names) {
         if (name.empty() || name[0] == '.' || !name.ends_with(kSetExtension)) {
             continue;
         }
-        KeptSet kept{entry.path().string(), name, false, {}};
+        const std::string separator = directory.ends_with('/') ? "" : "/";
+        KeptSet kept{directory + separator + name, name, false, {}};
         const auto parsed = read_param_set_file(kept.path).result;
         if (const ParamSet* set = std::get_if<ParamSet>(&parsed)) {
             kept.readable = true;

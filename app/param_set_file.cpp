@@ -4,9 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <cstring>
-
-#include "core/replace_file.h"
+#include "platform/file_system.h"
 
 namespace vl {
 namespace {
@@ -35,18 +33,18 @@ SetFileRead read_param_set_file(const std::string& path) {
 }
 
 bool save_param_set_file(const std::string& path, const std::string& text, std::string& error) {
-    const ReplaceResult result = replace_file(path, text);
-    switch (result.failure) {
-        case ReplaceFailure::None:
+    const FileError result = replace_file(path, text);
+    switch (result.kind) {
+        case FileErrorKind::None:
             return true;
-        case ReplaceFailure::NotRegularFile:
+        case FileErrorKind::Link:
+        case FileErrorKind::NotRegularFile:
             error = path + ": not a regular file";
             return false;
-        case ReplaceFailure::System:
-            error = path + ": " + std::strerror(result.error_number);
+        default:
+            error = path + ": " + result.message;
             return false;
     }
-    return false;
 }
 
 }  // namespace vl

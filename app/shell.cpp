@@ -1,32 +1,23 @@
 #include "app/shell.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <vector>
 
 #include "app/main_window_commands.h"
 #include "app/port_choice.h"
 #include "controller/settings_file.h"
 #include "line/serial_port.h"
 #include "params/main_form.h"
+#include "platform/user_environment.h"
 #include "resources/ids.h"
 
 namespace vl {
-namespace {
-
-// Room for the longest path the platform hands out.
-constexpr std::size_t kDirectoryBufferSize = 4096;
-
-}  // namespace
 
 std::string find_start_directory() {
-    std::vector<char> buffer(kDirectoryBufferSize);
-    if (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    std::string directory = current_directory();
+    if (directory.empty()) {
         std::fputs("_getcwd error\n", stderr);
-        return {};
     }
-    return buffer.data();
+    return directory;
 }
 
 int start_program(ProgramState& state) {

@@ -2,8 +2,6 @@
 // without a display. See run_cli for the program; main wires in the process's streams and
 // directories.
 
-#include <unistd.h>
-
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,12 +9,13 @@
 #include "app/kept_sets.h"
 #include "app/shell.h"
 #include "cli/cli.h"
+#include "platform/user_environment.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     vl::cli::CliEnvironment env{.out = std::cout,
                                 .err = std::cerr,
-                                .err_is_terminal = ::isatty(STDERR_FILENO) == 1,
+                                .err_is_terminal = vl::is_terminal(vl::StandardStream::Error),
                                 .start_directory = vl::find_start_directory(),
                                 .sets_directory = vl::default_sets_directory()};
     const int status = vl::cli::run_cli(args, env);

@@ -1,11 +1,8 @@
 #include "cli/port_report.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <sstream>
 
+#include "platform/file_system.h"
 #include "posix/port_map.h"
 
 namespace vl::cli {
@@ -51,25 +48,12 @@ bool ignored_line(const std::string& line) {
 // The ports file's text, read without following a link and without waiting; nothing when the
 // name holds anything but a readable regular file.
 std::optional<std::string> ports_file_text(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    std::string text;
+    const FileError error =
+        read_regular_file(path, Links::Refuse, posix::kPortsFileReadLimit, text);
+    if (!error.ok() && error.kind != FileErrorKind::TooLarge) {
         return std::nullopt;
     }
-    struct stat info {};
-    std::optional<std::string> text;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        text.emplace();
-        char buffer[4096];
-        ssize_t count = 0;
-        while (text->size() < posix::kPortsFileReadLimit &&
-               (count = ::read(fd, buffer, sizeof buffer)) > 0) {
-            text->append(buffer, static_cast<std::size_t>(count));
-        }
-        if (count < 0) {
-            text.reset();
-        }
-    }
-    ::close(fd);
     return text;
 }
 
@@ -116,8 +100,7 @@ std::vector<PortReport> report_ports(const std::string& start_directory,
 PortsFileCheck check_ports_file(const std::string& start_directory) {
     PortsFileCheck check;
     check.path = ports_file_path(start_directory);
-    struct stat info {};
-    if (::lstat(check.path.c_str(), &info) != 0) {
+    if (path_kind(check.path, Links::Refuse) == PathKind::Missing) {
         return check;
     }
     check.present = true;

@@ -1,14 +1,11 @@
 #include "controller/settings_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <optional>
 
 #include "core/decimal_text.h"
 #include "core/message_box.h"
+#include "platform/file_system.h"
 
 namespace vl {
 namespace {
@@ -21,11 +18,6 @@ constexpr std::size_t kFirstExtensionSearch = 1;
 constexpr std::size_t kLastExtensionSearch = 250;
 
 enum class OpenMode { Existing, CreateNew };
-
-bool is_regular(int fd) {
-    struct stat status {};
-    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-}
 
 // The settings file sits in the start directory, whatever directory is current now.
 std::string settings_path(const ProgramState& state) {
@@ -40,22 +32,10 @@ std::string settings_path(const ProgramState& state) {
 // file that would make a read wait: such a file counts as one that cannot be opened. A new file
 // is created only where nothing of that name exists.
 SettingsFile open_file(const ProgramState& state, OpenMode mode) {
-    const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
-                      (mode == OpenMode::CreateNew ? O_CREAT | O_EXCL : 0);
-    constexpr mode_t kNewFileMode = 0666;  // narrowed by the user's umask, as for any new file
-    const int fd = ::open(settings_path(state).c_str(), flags, kNewFileMode);
-    if (fd < 0) {
-        return nullptr;
-    }
-    if (!is_regular(fd)) {
-        ::close(fd);
-        return nullptr;
-    }
-    SettingsFile file(fdopen(fd, mode == OpenMode::CreateNew ? "w+" : "r+"));
-    if (!file) {
-        ::close(fd);
-    }
-    return file;
+    FileError error;
+    return open_regular_file(
+        settings_path(state), FileAccess::ReadWrite, Links::Refuse,
+        mode == OpenMode::CreateNew ? FileCreation::NewOnly : FileCreation::ExistingOnly, error);
 }
 
 // A read that failed (one that would have waited, for example) leaves the file unreadable.
@@ -159,13 +139,9 @@ std::size_t find_update_extension(const std::string& path) {
 // A regular file that can be opened for reading. Opened without waiting, so that a FIFO or a
 // device chosen by mistake cannot hold the window.
 bool is_readable_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool regular = is_regular(fd);
-    ::close(fd);
-    return regular;
+    FileError error;
+    return open_regular_file(path, FileAccess::ReadOnly, Links::Follow, FileCreation::ExistingOnly,
+                             error) != nullptr;
 }
 
 }  // namespace
@@ -300,9 +276,8 @@ int write_pole_count(ProgramState& state, std::FILE* file, int32_t pole_count) {
 void write_gear_ratio(std::FILE* file, float gear_ratio) {
     write_bytes(file, format_two_decimals(gear_ratio));
     // The ratio text ends the file: nothing of an older, longer text may stay behind it.
-    std::fflush(file);
-    const int truncated = ftruncate(fileno(file), std::ftell(file));
-    static_cast<void>(truncated);
+    // A file that refuses to be cut keeps an older tail; there is no one to tell here.
+    static_cast<void>(truncate_open_file(file, std::ftell(file)));
 }
 
 }  // namespace vl

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/program_state.h"
+#include "platform/file_system.h"
 
 namespace vl {
 
@@ -45,11 +46,8 @@ inline constexpr std::string_view kUpdatePathTooLong =
     "Pfad der Update-Datei zu lang für 'vlsetup.cfg'!";
 inline constexpr std::string_view kPoleCountTooWide = "Polzahl: max. 2-stellig!";
 
-struct SettingsFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 // The settings file while one access holds it open.
-using SettingsFile = std::unique_ptr<std::FILE, SettingsFileCloser>;
+using SettingsFile = OpenFile;
 
 // Start-up, with the start directory current: opens or creates the file, reads the port text
 // into port.label (default for a new file), turns a non-serial text into "COM2" where the

@@ -1,20 +1,19 @@
 #include "motor/speed_recorder.h"
 
-#include <cstring>
 #include <string>
 
 #include "core/message_box.h"
-#include "core/replace_file.h"
 #include "motor/motor_texts.h"
+#include "platform/file_system.h"
 #include "resources/ids.h"
 
 namespace vl {
 namespace {
 
-std::string failure_reason(const ReplaceResult& result) {
-    return result.failure == ReplaceFailure::NotRegularFile
+std::string failure_reason(const FileError& result) {
+    return result.kind == FileErrorKind::Link || result.kind == FileErrorKind::NotRegularFile
                ? std::string(motor_texts::kNotRegularFile)
-               : std::string(std::strerror(result.error_number));
+               : result.message;
 }
 
 }  // namespace
@@ -53,7 +52,7 @@ void save_speed_log(ProgramState& state, DialogWindow& dialog, const SpeedLog& l
     if (!path) {
         return;
     }
-    const ReplaceResult result = replace_file(*path, speed_log_csv(log));
+    const FileError result = replace_file(*path, speed_log_csv(log));
     if (!result.ok()) {
         show_box(state, &dialog, std::string(motor_texts::kSpeedLogNotSaved) + *path,
                  motor_texts::kCaptionError, failure_reason(result));

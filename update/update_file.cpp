@@ -1,9 +1,5 @@
 #include "update/update_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 
 #include "update/scrambling.h"
@@ -158,22 +154,14 @@ std::optional<int> hex_digit_value(char c) {
     return std::nullopt;
 }
 
+UpdateInput open_update_input(const std::string& path, FileError& error) {
+    return open_regular_file(path, FileAccess::ReadOnly, Links::Follow, FileCreation::ExistingOnly,
+                             error);
+}
+
 UpdateInput open_update_input(const std::string& path) {
-    // Non-blocking, so that opening a FIFO returns at once; it is then refused below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return nullptr;
-    }
-    struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    UpdateInput input(fdopen(fd, "rb"));
-    if (!input) {
-        ::close(fd);
-    }
-    return input;
+    FileError error;
+    return open_update_input(path, error);
 }
 
 std::optional<UpdateFileForm> detect_update_form(const std::string& path) {

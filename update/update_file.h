@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace vl {
 
 enum class UpdateFileForm { PlainForm, ScrambledForm };
@@ -28,14 +30,12 @@ enum class UpdateFileForm { PlainForm, ScrambledForm };
 // rules refuse lower case before a value is read; a file name's versions take either.)
 [[nodiscard]] std::optional<int> hex_digit_value(char c);
 
-struct UpdateInputCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 // An update file open for reading its bytes as they are stored.
-using UpdateInput = std::unique_ptr<std::FILE, UpdateInputCloser>;
+using UpdateInput = OpenFile;
 
 // Opens path for reading. Only a regular file opens: reading a FIFO or a device in its place
-// could wait for ever. Empty when it cannot be opened.
+// could wait for ever. Empty when it cannot be opened, the reason in error.
+[[nodiscard]] UpdateInput open_update_input(const std::string& path, FileError& error);
 [[nodiscard]] UpdateInput open_update_input(const std::string& path);
 
 // PlainForm when the file's byte 4 is ":", ScrambledForm for every other file, also for one of

@@ -1,6 +1,5 @@
 #include "vlupd/vlupd.h"
 
-#include <sys/stat.h>
 #include <sysexits.h>
 
 #include <cerrno>
@@ -10,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/replace_file.h"
+#include "platform/file_system.h"
 #include "update/update_file.h"
 #include "vlupd/intel_hex.h"
 #include "vlupd/update_check.h"
@@ -198,17 +197,16 @@ std::optional<std::string> read_whole_file(const std::string& path) {
 // step). Empty on success, else the reason.
 std::string write_file_whole(const std::string& directory, const std::string& name,
                              const std::string& bytes) {
-    struct stat status {};
-    if (stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    if (path_kind(directory, Links::Follow) != PathKind::Directory) {
         return directory + " is not a directory";
     }
     const std::string path = directory + "/" + name;
-    const ReplaceResult result = replace_file(path, bytes);
-    if (result.failure == ReplaceFailure::NotRegularFile) {
+    const FileError result = replace_file(path, bytes);
+    if (result.kind == FileErrorKind::Link || result.kind == FileErrorKind::NotRegularFile) {
         return path + " is not a regular file; it is left as it is";
     }
     if (!result.ok()) {
-        return "cannot write " + path + ": " + std::strerror(result.error_number);
+        return "cannot write " + path + ": " + result.message;
     }
     return "";
 }
