@@ -9,11 +9,13 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -157,6 +159,36 @@ QtDialogWindow::QtDialogWindow(int dialog_id, DialogHandler* handler, QWidget* p
     const QRect size = to_pixels({0, 0, template_->width, template_->height});
     client->setFixedSize(size.width(), size.height());
     build_controls(client);
+    if (has_item(ids::kStatusField)) {
+        layout->addWidget(make_status_strip());
+    }
+}
+
+// Under a form with a StatusField: a line that says more than the StatusField's few characters,
+// and a progress bar that shows only while a long job reports its progress.
+QWidget* QtDialogWindow::make_status_strip() {
+    auto* strip = new QWidget(this);
+    auto* row = new QHBoxLayout(strip);
+    const int margin = static_cast<int>(std::lround(4 * unit_x_));
+    row->setContentsMargins(margin, 0, margin, margin / 2);
+    status_detail_ = new QLabel(strip);
+    status_detail_->setObjectName(QStringLiteral("statusDetail"));
+    status_detail_->setTextFormat(Qt::PlainText);
+    status_detail_->setAccessibleName(QStringLiteral("Status-Detail"));
+    status_detail_->setMinimumHeight(status_detail_->fontMetrics().height());
+    progress_bar_ = new QProgressBar(strip);
+    progress_bar_->setObjectName(QStringLiteral("progressBar"));
+    progress_bar_->setRange(0, 100);
+    progress_bar_->setAccessibleName(QStringLiteral("Fortschritt"));
+    progress_bar_->setMaximumWidth(static_cast<int>(std::lround(120 * unit_x_)));
+    // Hidden but keeping its place, so that the window does not change its size.
+    QSizePolicy keep_place = progress_bar_->sizePolicy();
+    keep_place.setRetainSizeWhenHidden(true);
+    progress_bar_->setSizePolicy(keep_place);
+    progress_bar_->hide();
+    row->addWidget(status_detail_, 1);
+    row->addWidget(progress_bar_);
+    return strip;
 }
 
 QWidget* QtDialogWindow::item_widget(int id) const {
@@ -566,6 +598,36 @@ void QtDialogWindow::set_plot(int id, const PlotData& plot) {
     if (auto* view = item != nullptr ? qobject_cast<QtPlotView*>(item->widget) : nullptr) {
         view->show_plot(plot);
     }
+}
+
+void QtDialogWindow::focus_item(int id) {
+    const Item* item = find_item(id);
+    if (item == nullptr || !item->widget->isEnabled()) {
+        return;
+    }
+    item->widget->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(item->widget)) {
+        edit->selectAll();
+    } else if (auto* list = qobject_cast<QComboBox*>(item->widget)) {
+        list->lineEdit()->selectAll();
+    }
+}
+
+void QtDialogWindow::set_status_detail(std::string_view text) {
+    if (status_detail_ != nullptr) {
+        status_detail_->setText(to_qt(text));
+        status_detail_->setAccessibleDescription(to_qt(text));
+    }
+}
+
+void QtDialogWindow::set_progress(std::optional<int> percent) {
+    if (progress_bar_ == nullptr) {
+        return;
+    }
+    if (percent) {
+        progress_bar_->setValue(std::clamp(*percent, 0, 100));
+    }
+    progress_bar_->setVisible(percent.has_value());
 }
 
 // Paints at once, also while a command holds the event loop; no input is processed here.

@@ -13,7 +13,9 @@
 #include "resources/templates.h"
 
 class QAction;
+class QLabel;
 class QMenuBar;
+class QProgressBar;
 class QWidget;
 
 namespace vl::gui {
@@ -33,6 +35,10 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     const std::vector<QWidget*>& control_widgets() const { return widgets_; }
     QAction* menu_action(int command) const;
     QMenuBar* menu_bar() const { return menu_bar_; }
+    // The window's own line under a form with a StatusField, and its progress bar; nullptr in
+    // a window without a StatusField.
+    QLabel* status_detail_label() const { return status_detail_; }
+    QProgressBar* progress_bar() const { return progress_bar_; }
 
     // DialogWindow
     int dialog_id() const override { return dialog_id_; }
@@ -52,6 +58,9 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     bool is_menu_greyed(int command) const override;
     void set_menu_greyed(int command, bool greyed) override;
     void set_plot(int id, const PlotData& plot) override;
+    void focus_item(int id) override;
+    void set_status_detail(std::string_view text) override;
+    void set_progress(std::optional<int> percent) override;
     void repaint() override;
     void end_dialog(int result) override;
 
@@ -82,6 +91,7 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     QWidget* make_plot(const ControlTemplate& control, std::size_t index, QWidget* client);
     void name_controls();
     void build_menu(const MenuTemplate& menu);
+    QWidget* make_status_strip();
     void on_radio_clicked(std::size_t index, bool automatic, bool now_checked);
     void send_command(int command);
     QRect to_pixels(const DialogRect& rect) const;
@@ -94,6 +104,8 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     std::vector<QWidget*> widgets_;
     std::map<int, QAction*> menu_actions_;
     QMenuBar* menu_bar_ = nullptr;
+    QLabel* status_detail_ = nullptr;
+    QProgressBar* progress_bar_ = nullptr;
     double unit_x_ = 1.5;  // pixels per horizontal dialog unit
     double unit_y_ = 1.6;  // pixels per vertical dialog unit
     bool ended_ = false;

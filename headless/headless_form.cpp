@@ -289,4 +289,17 @@ void HeadlessForm::check_in_group(const Item& item) {
     }
 }
 
+void HeadlessForm::focus_item(int id) {
+    if (has_item(id)) {
+        focused_item_ = id;
+    }
+}
+
+void HeadlessForm::set_progress(std::optional<int> percent) {
+    if (percent && percent != progress_) {
+        progress_shown_.push_back(*percent);
+    }
+    progress_ = percent;
+}
+
 }  // namespace vl::headless

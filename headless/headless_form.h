@@ -5,6 +5,7 @@
 // ignore the user. Tests drive it with the user actions below.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,14 @@ class HeadlessForm : public DialogWindow {
     const PlotData* plot(int id) const;
     int plot_update_count(int id) const;
 
+    // The control focus_item put the focus into last (0 for none), the status detail line and
+    // the progress bar as the window shows them.
+    int focused_item() const { return focused_item_; }
+    const std::string& status_detail() const { return status_detail_; }
+    std::optional<int> progress() const { return progress_; }
+    // Every value the progress bar showed, in order, each change once.
+    const std::vector<int>& progress_shown() const { return progress_shown_; }
+
     // DialogWindow
     int dialog_id() const override { return dialog_id_; }
     bool has_item(int id) const override;
@@ -73,6 +82,9 @@ class HeadlessForm : public DialogWindow {
     bool is_menu_greyed(int command) const override;
     void set_menu_greyed(int command, bool greyed) override;
     void set_plot(int id, const PlotData& plot) override;
+    void focus_item(int id) override;
+    void set_status_detail(std::string_view text) override { status_detail_ = text; }
+    void set_progress(std::optional<int> percent) override;
     void repaint() override { ++repaint_count_; }
     void end_dialog(int result) override;
 
@@ -108,6 +120,10 @@ class HeadlessForm : public DialogWindow {
     bool ended_ = false;
     int end_result_ = 0;
     int repaint_count_ = 0;
+    int focused_item_ = 0;
+    std::string status_detail_;
+    std::optional<int> progress_;
+    std::vector<int> progress_shown_;
 };
 
 }  // namespace vl::headless

@@ -88,7 +88,15 @@ bool within(const std::optional<int>& value, int low, int high) {
     return value.has_value() && *value >= low && *value <= high;
 }
 
-bool counters_valid(const ProgramState& state, const FormValues& values) {
+// A refused check: its message, and the control that holds the value to correct, where the
+// focus goes once the box is closed. An empty message means every check passed.
+struct CheckRefusal {
+    std::string_view message;
+    int field = 0;
+};
+
+// The field of the first counter outside its range; 0 when every counter passes.
+int invalid_counter_field(const ProgramState& state, const FormValues& values) {
     for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
         if (!counter_offered(i, state.identity.type_bits)) {
             continue;
@@ -96,28 +104,28 @@ bool counters_valid(const ProgramState& state, const FormValues& values) {
         // A blank counter (as family 0x3000 controllers show some) is simply not written.
         if (values.counters[i].has_value() &&
             !within(values.counters[i], kCounterMin, kCounterMax)) {
-            return false;
+            return kCounterCells[i].field;
         }
     }
-    return true;
+    return 0;
 }
 
-// The message of the first pulse check (a to d) that fails; empty when all pass.
-std::string_view pulse_refusal(const FormValues& v) {
+// The first pulse check (a to d) that fails.
+CheckRefusal pulse_refusal(const FormValues& v) {
     const double full = v.full_speed_ms;
     const double stop = v.stop_ms;
     const double neutral = v.neutral_ms;
     if (!within(full, kFullSpeedMinMs, kFullSpeedMaxMs)) {
-        return kFullSpeedRange;
+        return {kFullSpeedRange, ids::kFullSpeedField};
     }
     if (!within(stop, kStopMinMs, kStopMaxMs)) {
-        return kStopRange;
+        return {kStopRange, ids::kStopField};
     }
     if (!(full - neutral >= kFullOverNeutralMinMs)) {
-        return kFullSpeedAboveNeutral;
+        return {kFullSpeedAboveNeutral, ids::kNeutralField};
     }
     if (!(neutral - stop >= kNeutralOverStopMinMs)) {
-        return kNeutralAboveStop;
+        return {kNeutralAboveStop, ids::kNeutralField};
     }
     return {};
 }
@@ -130,48 +138,52 @@ bool governor_values_present(int check_value) {
            check_value < kGovernorOffThreshold;
 }
 
-// The message of the first check e to l, or of the counter check, that fails.
-std::string_view setting_refusal(const ProgramState& state, const FormValues& v) {
+// The first check e to l, or the counter check, that fails. A conflict with RPM control leads
+// to the other control of the pair, missing governor values to the governor's settings.
+CheckRefusal setting_refusal(const ProgramState& state, const FormValues& v) {
     const int check_value = state.governor.check_value;
     if (v.rpm_control && v.brake_entry != kBrakeEntryOff) {
-        return kBrakeWithGovernor;
+        return {kBrakeWithGovernor, ids::kBrakeList};
     }
     if (v.rpm_control && v.overtemp) {
-        return kOvertempWithGovernor;
+        return {kOvertempWithGovernor, ids::kOvertempCheck};
     }
     if (v.rpm_control && !governor_values_present(check_value)) {
-        return kGovernorValuesMissing;
+        return {kGovernorValuesMissing, ids::kGovernorSettingsButton};
     }
     if (v.rpm_control && v.undervoltage_switch_off) {
-        return kUndervoltageWithGovernor;
+        return {kUndervoltageWithGovernor, ids::kUndervoltageSwitchOff};
     }
     if (v.switching_15_6 && state.identity.clock_mhz == kClock8Mhz) {
-        return kSwitchingAt8Mhz;
+        return {kSwitchingAt8Mhz, ids::kSwitching156Radio};
     }
     if (!within(v.control_speed, kPercentMin, kPercentMax)) {
-        return kControlSpeedRange;
+        return {kControlSpeedRange, ids::kControlSpeedField};
     }
     if (!timing_code(v.timing_entry).has_value()) {
-        return kTimingMissing;
+        return {kTimingMissing, ids::kTimingList};
     }
     if (!within(v.startup_power, kPercentMin, kPercentMax)) {
-        return kStartupPowerRange;
+        return {kStartupPowerRange, ids::kStartupPowerField};
     }
-    if (!counters_valid(state, v)) {
-        return kCounterRange;
+    if (const int counter = invalid_counter_field(state, v); counter != 0) {
+        return {kCounterRange, counter};
     }
     return {};
 }
 
-// True when every check passes; otherwise the refusal has been shown.
+// True when every check passes; otherwise the refusal has been shown and the focus stands in
+// the field to correct, its text selected.
 bool values_accepted(ProgramState& state, DialogWindow& form, const FormValues& values) {
-    if (std::string_view message = pulse_refusal(values); !message.empty()) {
-        show_box(state, &form, message, kCaptionCheck);
+    if (const CheckRefusal refusal = pulse_refusal(values); !refusal.message.empty()) {
+        show_box(state, &form, refusal.message, kCaptionCheck);
+        form.focus_item(refusal.field);
         return false;
     }
-    if (std::string_view message = setting_refusal(state, values); !message.empty()) {
-        show_box(state, &form, message, kCaptionCheck);
+    if (const CheckRefusal refusal = setting_refusal(state, values); !refusal.message.empty()) {
+        show_box(state, &form, refusal.message, kCaptionCheck);
         finish_status(state, kBlank);
+        form.focus_item(refusal.field);
         return false;
     }
     return true;
@@ -324,6 +336,7 @@ void write_parameters(ProgramState& state, DialogWindow& main_window) {
         return;
     }
     finish_status(state, kStatusDone);
+    state.loaded_set_name.clear();  // the controller holds what the form shows
     state.desktop.beep();
 }
 

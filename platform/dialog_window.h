@@ -3,6 +3,7 @@
 // menu of the window, repaint and end. Handlers never see a widget; the Qt windows (gui/) and
 // the in-memory form (headless/) implement this from the same templates (resources/).
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,18 @@ class DialogWindow {
         static_cast<void>(id);
         static_cast<void>(plot);
     }
+
+    // Puts the keyboard focus into a control and selects its text (an edit, a list's edit
+    // part), so that the user can type the corrected value at once. A window that takes no
+    // keyboard ignores it.
+    virtual void focus_item(int id) { static_cast<void>(id); }
+    // The window's own line under its StatusField, beside the template's controls: what the
+    // form shows and where it goes (the chosen port, a loaded set not yet written, values that
+    // must be read again). A window without one ignores it.
+    virtual void set_status_detail(std::string_view text) { static_cast<void>(text); }
+    // The window's own progress bar beside its StatusField: percent (0 to 100) shows it at
+    // that value, nothing hides it. A window without one ignores it.
+    virtual void set_progress(std::optional<int> percent) { static_cast<void>(percent); }
 
     // Paints the window's current state at once, also while a command blocks the window.
     virtual void repaint() = 0;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -229,6 +230,59 @@ TEST(QtDialogWindow, EditsListsAndTextsReadBackAsSet) {
     EXPECT_EQ(window.item_text(ids::kControlSpeedField), "12");
     EXPECT_EQ(window.item_text(4711), "");
     EXPECT_FALSE(window.has_item(4711));
+}
+
+TEST(QtDialogWindow, FocusGoesIntoTheFieldWithItsTextSelected) {
+    QtDialogWindow window(ids::kMainDialog, nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.item_widget(ids::kWriteButton)->setEnabled(true);
+    window.item_widget(ids::kWriteButton)->setFocus();
+    window.set_item_text(ids::kControlSpeedField, " 99");
+    window.focus_item(ids::kControlSpeedField);
+    auto* edit = qobject_cast<QLineEdit*>(window.item_widget(ids::kControlSpeedField));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral(" 99"));
+    // Typing replaces the wrong value.
+    QTest::keyClicks(edit, "20");
+    EXPECT_EQ(window.item_text(ids::kControlSpeedField), "20");
+
+    for (std::string_view entry : timing_list_entries()) {
+        window.add_list_entry(ids::kTimingList, entry);
+    }
+    window.set_item_text(ids::kTimingList, "15,0");
+    window.focus_item(ids::kTimingList);
+    auto* list = qobject_cast<QComboBox*>(window.item_widget(ids::kTimingList));
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->lineEdit()->selectedText(), QStringLiteral("15,0"));
+    // A disabled control cannot take the focus; it stays where it was.
+    window.set_enabled(ids::kStartupPowerField, false);
+    window.focus_item(ids::kStartupPowerField);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+}
+
+TEST(QtDialogWindow, StatusDetailAndProgressBarStandUnderAFormWithAStatusField) {
+    QtDialogWindow window(ids::kMainDialog, nullptr);
+    window.show();
+    ASSERT_NE(window.status_detail_label(), nullptr);
+    ASSERT_NE(window.progress_bar(), nullptr);
+    const QSize size = window.size();
+    EXPECT_FALSE(window.progress_bar()->isVisible());
+    window.set_status_detail("Port COM2 (Simulation)");
+    EXPECT_EQ(window.status_detail_label()->text(), QStringLiteral("Port COM2 (Simulation)"));
+    window.set_progress(42);
+    EXPECT_TRUE(window.progress_bar()->isVisible());
+    EXPECT_EQ(window.progress_bar()->value(), 42);
+    window.set_progress(std::nullopt);
+    EXPECT_FALSE(window.progress_bar()->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), size);  // the bar keeps its place while hidden
+
+    // A dialog without a StatusField has neither.
+    QtDialogWindow lock(ids::kLockDialog, nullptr);
+    EXPECT_EQ(lock.status_detail_label(), nullptr);
+    EXPECT_EQ(lock.progress_bar(), nullptr);
+    lock.set_progress(10);  // ignored
 }
 
 // Counts the paint events a widget receives.

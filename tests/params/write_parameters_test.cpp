@@ -99,6 +99,7 @@ TEST_P(WriteParameters, EachCheckRefusesBeforeAnythingIsSent) {
         ControllerConfig controller;
         Edit edit;
         std::string_view message;
+        int focus;  // the field to correct, its text selected once the box is closed
         bool status_tidied;
     };
     auto type = [](int id, std::string text) {
@@ -107,36 +108,54 @@ TEST_P(WriteParameters, EachCheckRefusesBeforeAnythingIsSent) {
     auto click = [](int id) { return [id](headless::HeadlessForm& f) { f.click(id); }; };
     const ControllerConfig full = p::full_featured();
     const Case cases[] = {
-        {"a low", full, type(ids::kFullSpeedField, "1.79"), kFullSpeedRange, false},
-        {"a high", full, type(ids::kFullSpeedField, "2.31"), kFullSpeedRange, false},
-        {"a NaN", full, type(ids::kFullSpeedField, "nan"), kFullSpeedRange, false},
-        {"a empty", full, type(ids::kFullSpeedField, ""), kFullSpeedRange, false},
-        {"a doubled sign", full, type(ids::kFullSpeedField, "--2.0"), kFullSpeedRange, false},
-        {"b high", full, type(ids::kStopField, "1.7"), kStopRange, false},
-        {"b low", full, type(ids::kStopField, "0.78"), kStopRange, false},
-        {"b infinite", full, type(ids::kStopField, "inf"), kStopRange, false},
-        {"c", full, type(ids::kNeutralField, "1.70"), kFullSpeedAboveNeutral, false},
-        {"c NaN", full, type(ids::kNeutralField, "nan"), kFullSpeedAboveNeutral, false},
-        {"d", full, type(ids::kNeutralField, "1.15"), kNeutralAboveStop, false},
-        {"d minus infinite", full, type(ids::kNeutralField, "-inf"), kNeutralAboveStop, false},
-        {"e", full, [](auto& f) { f.select_entry(ids::kBrakeList, 1); }, kBrakeWithGovernor, true},
-        {"e no brake entry", full, type(ids::kBrakeList, "hart"), kBrakeWithGovernor, true},
-        {"f", full, click(ids::kOvertempCheck), kOvertempWithGovernor, true},
+        {"a low", full, type(ids::kFullSpeedField, "1.79"), kFullSpeedRange, ids::kFullSpeedField,
+         false},
+        {"a high", full, type(ids::kFullSpeedField, "2.31"), kFullSpeedRange, ids::kFullSpeedField,
+         false},
+        {"a NaN", full, type(ids::kFullSpeedField, "nan"), kFullSpeedRange, ids::kFullSpeedField,
+         false},
+        {"a empty", full, type(ids::kFullSpeedField, ""), kFullSpeedRange, ids::kFullSpeedField,
+         false},
+        {"a doubled sign", full, type(ids::kFullSpeedField, "--2.0"), kFullSpeedRange,
+         ids::kFullSpeedField, false},
+        {"b high", full, type(ids::kStopField, "1.7"), kStopRange, ids::kStopField, false},
+        {"b low", full, type(ids::kStopField, "0.78"), kStopRange, ids::kStopField, false},
+        {"b infinite", full, type(ids::kStopField, "inf"), kStopRange, ids::kStopField, false},
+        {"c", full, type(ids::kNeutralField, "1.70"), kFullSpeedAboveNeutral, ids::kNeutralField,
+         false},
+        {"c NaN", full, type(ids::kNeutralField, "nan"), kFullSpeedAboveNeutral, ids::kNeutralField,
+         false},
+        {"d", full, type(ids::kNeutralField, "1.15"), kNeutralAboveStop, ids::kNeutralField, false},
+        {"d minus infinite", full, type(ids::kNeutralField, "-inf"), kNeutralAboveStop,
+         ids::kNeutralField, false},
+        {"e", full, [](auto& f) { f.select_entry(ids::kBrakeList, 1); }, kBrakeWithGovernor,
+         ids::kBrakeList, true},
+        {"e no brake entry", full, type(ids::kBrakeList, "hart"), kBrakeWithGovernor,
+         ids::kBrakeList, true},
+        {"f", full, click(ids::kOvertempCheck), kOvertempWithGovernor, ids::kOvertempCheck, true},
         {"g", with_cells(full, {{27, 0xFF}, {28, 0xFF}}), click(ids::kRpmControlCheck),
-         kGovernorValuesMissing, true},
-        {"h", full, click(ids::kUndervoltageSwitchOff), kUndervoltageWithGovernor, true},
+         kGovernorValuesMissing, ids::kGovernorSettingsButton, true},
+        {"h", full, click(ids::kUndervoltageSwitchOff), kUndervoltageWithGovernor,
+         ids::kUndervoltageSwitchOff, true},
         {"i", with_cells(p::clock_8mhz(), {{31, 0x1F}}), click(ids::kSwitching156Radio),
-         kSwitchingAt8Mhz, true},
-        {"j low", full, type(ids::kControlSpeedField, "0"), kControlSpeedRange, true},
-        {"j high", full, type(ids::kControlSpeedField, "51"), kControlSpeedRange, true},
-        {"j empty", full, type(ids::kControlSpeedField, ""), kControlSpeedRange, true},
-        {"k", full, type(ids::kTimingList, "15,0°"), kTimingMissing, true},
-        {"l low", full, type(ids::kStartupPowerField, "0"), kStartupPowerRange, true},
-        {"l empty", full, type(ids::kStartupPowerField, ""), kStartupPowerRange, true},
-        {"counter 300", full, type(ids::kLogTransmitterField, "300"), kCounterRange, true},
+         kSwitchingAt8Mhz, ids::kSwitching156Radio, true},
+        {"j low", full, type(ids::kControlSpeedField, "0"), kControlSpeedRange,
+         ids::kControlSpeedField, true},
+        {"j high", full, type(ids::kControlSpeedField, "51"), kControlSpeedRange,
+         ids::kControlSpeedField, true},
+        {"j empty", full, type(ids::kControlSpeedField, ""), kControlSpeedRange,
+         ids::kControlSpeedField, true},
+        {"k", full, type(ids::kTimingList, "15,0°"), kTimingMissing, ids::kTimingList, true},
+        {"l low", full, type(ids::kStartupPowerField, "0"), kStartupPowerRange,
+         ids::kStartupPowerField, true},
+        {"l empty", full, type(ids::kStartupPowerField, ""), kStartupPowerRange,
+         ids::kStartupPowerField, true},
+        {"counter 300", full, type(ids::kLogTransmitterField, "300"), kCounterRange,
+         ids::kLogTransmitterField, true},
         {"counter 300 behind a blank", full, type(ids::kLogOvertempField, " 300"), kCounterRange,
-         true},
-        {"counter negative", full, type(ids::kLogBlockedMotorField, "-1"), kCounterRange, true},
+         ids::kLogOvertempField, true},
+        {"counter negative", full, type(ids::kLogBlockedMotorField, "-1"), kCounterRange,
+         ids::kLogBlockedMotorField, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,6 +170,7 @@ TEST_P(WriteParameters, EachCheckRefusesBeforeAnythingIsSent) {
         EXPECT_TRUE(rig.cells_written().empty());
         EXPECT_EQ(rig.form.is_enabled(ids::kStatusField), !c.status_tidied);
         EXPECT_EQ(rig.desktop.beep_count(), 1);  // the Read's only
+        EXPECT_EQ(rig.form.focused_item(), c.focus);
     }
 }
 
