@@ -6,6 +6,7 @@
 #include "app/port_assignment.h"
 #include "app/port_choice.h"
 #include "app/shell.h"
+#include "app/status_detail.h"
 #include "isp/processor_info.h"
 #include "motor/governor_dialog.h"
 #include "motor/speed_measurement.h"
@@ -81,6 +82,7 @@ bool run_main_window_command(ProgramState& state, DialogWindow& window, int comm
     // the middle of programming could leave the controller without working firmware.
     if (!state.job_running) {
         (*handler)(state, window);
+        show_status_detail(state, window);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "app/param_set_menu.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -64,6 +65,7 @@ void load_param_set(ProgramState& state, DialogWindow& main_window) {
         refuse(state, main_window, kSetNotLoaded, refusal->text());
         return;
     }
+    state.loaded_set_name = std::filesystem::path(*path).filename().string();
     main_window.repaint();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/main_window_commands.h"
 #include "app/port_choice.h"
+#include "app/status_detail.h"
 #include "controller/settings_file.h"
 #include "line/serial_port.h"
 #include "params/main_form.h"
@@ -37,6 +38,7 @@ void init_main_window(ProgramState& state, DialogWindow& window) {
     static_cast<void>(load_port_setting(state));
     select_port_from_label(state, window);
     fill_main_form_lists(window);
+    show_status_detail(state, window);
 }
 
 void end_program(ProgramState& state, DialogWindow& window) {

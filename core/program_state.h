@@ -112,6 +112,9 @@ struct ProgramState {
         std::string text;
     };
     std::array<std::optional<LoadedPulse>, 3> loaded_pulses{};
+    // The file name of the parameter set the form shows since it was loaded, until a Read or a
+    // Write that succeeds; empty otherwise.
+    std::string loaded_set_name;
 
     // The directory the program was started from, found once by the front end: the settings file
     // and the ports file are found there. Empty when it could not be found (the current
@@ -136,6 +139,9 @@ struct ProgramState {
     // What the system knows about its serial devices, given by the front end: the detail of a
     // port that cannot be opened and the port assignment dialog ask it. nullptr: nothing known.
     PortInventory* port_inventory = nullptr;
+    // True when the serial device is the built-in simulated adapter and controller, so that
+    // the window can say so.
+    bool simulated = false;
 };
 
 }  // namespace vl

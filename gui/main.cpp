@@ -35,6 +35,7 @@ int run_simulated(vl::Desktop& desktop, const std::string& start_directory) {
     vl::posix::PosixPortInventory inventory(start_directory);
     state.port_inventory = &inventory;
     state.sets_directory = vl::default_sets_directory();
+    state.simulated = true;
     return vl::start_program(state);
 }
 
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(VL_APP_ID));
     QApplication::setWindowIcon(vl::gui::program_icon());
     vl::gui::QtDesktop desktop;
+    if (simulate) {
+        desktop.set_caption_suffix(" (Simulation)");
+    }
     const std::string start_directory = vl::find_start_directory();
     return simulate ? run_simulated(desktop, start_directory)
                     : run_on_serial_ports(desktop, start_directory);

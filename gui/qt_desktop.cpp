@@ -112,6 +112,9 @@ int QtDesktop::run_dialog(int dialog_id, DialogWindow* owner, DialogHandler& han
     if (!window.valid()) {
         return -1;
     }
+    if (!caption_suffix_.empty()) {
+        window.setWindowTitle(window.windowTitle() + to_qt(caption_suffix_));
+    }
     handler.on_init(window);
     if (window.ended()) {
         return window.result();  // ended during its start-up: never shown

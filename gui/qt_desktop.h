@@ -2,6 +2,9 @@
 // The desktop services on Qt: message boxes, the beep, modal dialogs built from the templates,
 // the file chooser, the browser and event dispatch.
 
+#include <string>
+#include <utility>
+
 #include "platform/desktop.h"
 
 class QWidget;
@@ -29,6 +32,13 @@ class QtDesktop : public Desktop {
     void dispatch_pending_events() override;
     // Linux offers no old-style parallel-port access.
     bool parallel_port_usable() const override { return false; }
+
+    // Added to the caption of every window this desktop runs (" (Simulation)" on the simulated
+    // controller), so that the user sees at a glance that no real controller answers.
+    void set_caption_suffix(std::string suffix) { caption_suffix_ = std::move(suffix); }
+
+  private:
+    std::string caption_suffix_;
 };
 
 // The Qt window behind a DialogWindow, nullptr for none (a box of its own).

@@ -274,6 +274,7 @@ bool read_parameter_values(ProgramState& state, DialogWindow& main_window) {
     set_status_text(state, kStatusDone);
     repaint_current_window(state);
     main_window.set_enabled(ids::kWriteButton, true);
+    state.loaded_set_name.clear();  // the form shows the controller's values now
     state.desktop.beep();
     set_status_enabled(state, false);
     return true;

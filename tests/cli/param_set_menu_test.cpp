@@ -47,10 +47,26 @@ TEST(ParamSetMenu, SavedSetLoadsIntoTheFormAndOnlySchreibenSendsIt) {
     EXPECT_TRUE(rig.form.is_checked(ids::kToleranceHigh));
     EXPECT_TRUE(rig.controller().command_log().empty()) << "loading sends nothing";
 
+    // The line under the StatusField says what the form shows until Schreiben stores it.
+    EXPECT_EQ(rig.form.status_detail(),
+              "Port: COM1  –  Parametersatz changed.json geladen, noch nicht geschrieben");
+
     rig.form.click(ids::kWriteButton);
     ASSERT_TRUE(rig.desktop.messages().empty()) << rig.desktop.messages().front().text;
     EXPECT_EQ(rig.controller().cell(14), 33);
     EXPECT_EQ(rig.controller().cell(26), 3);
+    EXPECT_EQ(rig.form.status_detail(), "Port: COM1");
+
+    // A refused Write leaves it; a Read, which shows the controller's values, ends it.
+    rig.desktop.queue_file_choice(directory.path() + "/changed.json");
+    rig.form.choose_menu(ids::kMenuLoadParamSet);
+    rig.form.type_text(ids::kControlSpeedField, "99");
+    rig.form.click(ids::kWriteButton);
+    EXPECT_EQ(rig.message_texts(), std::vector<std::string>{"Softanlauf 1 - 50!"});
+    EXPECT_NE(rig.form.status_detail().find("changed.json geladen"), std::string::npos);
+    rig.form.click(ids::kReadButton);
+    EXPECT_EQ(rig.form.item_text(ids::kStatusField), "OK");
+    EXPECT_EQ(rig.form.status_detail(), "Port: COM1");
 }
 
 // The pulse words a controller holds at addresses 9/8, 7/6 and 5/4, and as cells to set.

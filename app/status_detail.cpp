@@ -1,0 +1,60 @@
+#include "app/status_detail.h"
+
+#include "controller/controller_identity.h"
+
+namespace vl {
+namespace {
+
+using namespace status_detail;
+
+std::string with(std::string_view text, std::string_view mark, std::string_view value) {
+    std::string result(text);
+    if (const std::size_t at = result.find(mark); at != std::string::npos) {
+        result.replace(at, mark.size(), value);
+    }
+    return result;
+}
+
+std::string port_part(const ProgramState& state) {
+    if (!state.port.serial_chosen) {
+        return std::string(kNoPort);
+    }
+    const std::string& port = state.port.label;
+    if (state.simulated) {
+        return with(kPortSimulated, "{port}", port);
+    }
+    const std::string device =
+        state.port_inventory != nullptr ? state.port_inventory->device_path_for(port) : "";
+    return device.empty() ? with(kPort, "{port}", port)
+                          : with(with(kPortDevice, "{port}", port), "{device}", device);
+}
+
+// What the form shows, when it is not the controller's values as read last.
+std::string form_part(const ProgramState& state) {
+    if (!state.loaded_set_name.empty()) {
+        return with(kSetLoaded, "{name}", state.loaded_set_name);
+    }
+    // Values were read once, but no longer count (after an update, or a refused identity): the
+    // form still shows them, and Write refuses until the next Read.
+    if (!state.last_read_set.empty() && !values_read(state.identity.version_word)) {
+        return std::string(kValuesStale);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string status_detail_text(const ProgramState& state) {
+    std::string text = port_part(state);
+    if (const std::string form = form_part(state); !form.empty()) {
+        text += kSeparator;
+        text += form;
+    }
+    return text;
+}
+
+void show_status_detail(const ProgramState& state, DialogWindow& main_window) {
+    main_window.set_status_detail(status_detail_text(state));
+}
+
+}  // namespace vl
