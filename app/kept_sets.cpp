@@ -93,11 +93,13 @@ std::vector<KeptSet> list_kept_sets(const std::string& directory) {
             continue;
         }
         const std::string separator = directory.ends_with('/') ? "" : "/";
-        KeptSet kept{directory + separator + name, name, false, {}};
+        KeptSet kept{directory + separator + name, name, false, {}, {}};
         const auto parsed = read_param_set_file(kept.path).result;
         if (const ParamSet* set = std::get_if<ParamSet>(&parsed)) {
             kept.readable = true;
             kept.source = set->source;
+        } else {
+            kept.refusal = std::get<SetRefusal>(parsed).text();
         }
         sets.push_back(std::move(kept));
     }

@@ -31,6 +31,7 @@ struct KeptSet {
     std::string name;
     bool readable = false;  // parses as a parameter set
     SetSource source;
+    std::string refusal;  // why a file that is not readable is no set
 };
 
 // The kept sets of directory, oldest first: the names sort by date and time, and a second set of

@@ -394,6 +394,12 @@ int run_sets(const CliOptions& o, CliEnvironment& env) {
             env.out << kept.path << (kept.readable ? "" : "  (not a readable set)") << '\n';
         }
     }
+    // Why each file that is no set was passed over, one line each beside the list.
+    for (const KeptSet& kept : sets) {
+        if (!kept.readable) {
+            env.err << kept.path << ": skipped: " << kept.refusal << '\n';
+        }
+    }
     note(o, env, std::to_string(sets.size()) + " sets in " + env.sets_directory);
     return kExitOk;
 }

@@ -53,6 +53,12 @@ constexpr int kWordMax = 0xFFFF;
 constexpr int kFrequencyMaxHz = 1'000'000;
 // Pulses keep the two decimals the form shows.
 constexpr double kPulseDecimals = 100.0;
+// A set nests two levels (the document, then the controller, a choice or the pulse words). Far
+// deeper nesting is no set, and every step that walks the value (printing it, comparing it) would
+// go as deep on the stack: such a file is refused while it is read.
+constexpr int kDeepestNesting = 16;
+// A refusal shows a value only as far as it stays short; a longer one is named by its kind.
+constexpr std::size_t kLongestValueShown = 40;
 
 // The German labels of a radio group, in the group's order.
 template <typename Radios>
@@ -64,6 +70,65 @@ std::vector<std::string_view> radio_texts(const Radios& radios) {
         texts.push_back(control ? control->german : std::string_view{});
     }
     return texts;
+}
+
+// The value for a refusal: as the file spells it while that is short, else what kind it is.
+std::string value_shown(const Json& value) {
+    if (value.is_structured()) {
+        return value.is_array() ? "(an array)" : "(an object)";
+    }
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return text.size() <= kLongestValueShown ? text
+                                             : "(a long " + std::string(value.type_name()) + ")";
+}
+
+// A text from the file for a refusal: cut when it is long.
+std::string text_shown(const std::string& text) {
+    return text.size() <= kLongestValueShown ? text : text.substr(0, kLongestValueShown) + "...";
+}
+
+// Parses text as JSON without building anything nested deeper than kDeepestNesting; nesting
+// beyond it is refused with the field it stands in. The parser keeps its own depth on the heap,
+// so even a file of nothing but brackets is read without deep recursion.
+std::variant<Json, SetRefusal> parse_shallow_json(std::string_view text) {
+    std::vector<std::string> keys;  // the key of each enclosing object, "" for an array
+    std::optional<SetRefusal> too_deep;
+    const auto callback = [&](int depth, nlohmann::json::parse_event_t event, Json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        const auto level = static_cast<std::size_t>(depth);
+        if (event == Event::key) {
+            keys.resize(level);
+            keys[level - 1] = parsed.get<std::string>();
+        }
+        if (event != Event::object_start && event != Event::array_start) {
+            return true;
+        }
+        if (keys.size() > level) {
+            keys.resize(level);
+        }
+        if (depth < kDeepestNesting) {
+            return true;
+        }
+        if (!too_deep) {
+            std::string field;
+            for (const std::string& key : keys) {
+                if (!key.empty()) {
+                    field += (field.empty() ? "" : ".") + text_shown(key);
+                }
+            }
+            too_deep = SetRefusal{
+                field, "nested deeper than " + std::to_string(kDeepestNesting) + " levels"};
+        }
+        return false;
+    };
+    Json document = Json::parse(text, callback, false);
+    if (document.is_discarded()) {
+        return SetRefusal{"", "not a JSON document"};
+    }
+    if (too_deep) {
+        return *too_deep;
+    }
+    return document;
 }
 
 double two_decimals(double ms) {
@@ -184,7 +249,7 @@ class ObjectReader {
         const auto text = value->find(kTextKey);
         for (const auto& [inner, ignored] : value->items()) {
             if (inner != kIndexKey && inner != kTextKey) {
-                refuse(key, "unknown field \"" + inner + "\"");
+                refuse(key, "unknown field \"" + text_shown(inner) + "\"");
                 return std::nullopt;
             }
         }
@@ -197,7 +262,7 @@ class ObjectReader {
         }
         const int at = integer_of(key, *index, 0, count - 1);
         if (!refusal_ && text != value->end() && text->get<std::string>() != texts[at]) {
-            refuse(key, "text \"" + text->get<std::string>() + "\" is not entry " +
+            refuse(key, "text \"" + text_shown(text->get<std::string>()) + "\" is not entry " +
                             std::to_string(at) + " (\"" + std::string(texts[at]) + "\")");
         }
         return at;
@@ -210,7 +275,7 @@ class ObjectReader {
         }
         for (const auto& [key, ignored] : object_.items()) {
             if (!seen_.contains(key)) {
-                refuse(key.c_str(), "unknown field");
+                refuse(text_shown(key).c_str(), "unknown field");
                 return;
             }
         }
@@ -247,7 +312,7 @@ class ObjectReader {
                 return static_cast<int>(i);
             }
         }
-        refuse(key, "no entry \"" + text->get<std::string>() + "\"");
+        refuse(key, "no entry \"" + text_shown(text->get<std::string>()) + "\"");
         return std::nullopt;
     }
 
@@ -416,10 +481,11 @@ std::string param_set_json(const ParamSet& set) {
 }
 
 std::variant<ParamSet, SetRefusal> parse_param_set(std::string_view text) {
-    const Json document = Json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        return SetRefusal{"", "not a JSON document"};
+    auto parsed = parse_shallow_json(text);
+    if (const SetRefusal* refusal = std::get_if<SetRefusal>(&parsed)) {
+        return *refusal;
     }
+    const Json& document = std::get<Json>(parsed);
     if (!document.is_object()) {
         return SetRefusal{"", "not a parameter set (no JSON object)"};
     }
@@ -427,7 +493,7 @@ std::variant<ParamSet, SetRefusal> parse_param_set(std::string_view text) {
     ObjectReader reader(document, "", refusal);
     const Json* format = reader.field(kFormatKey);
     if (format && (!format->is_number_integer() || format->get<int64_t>() != kParamSetFormat)) {
-        return SetRefusal{kFormatKey, "format " + format->dump() + " is not format 1"};
+        return SetRefusal{kFormatKey, "format " + value_shown(*format) + " is not format 1"};
     }
     ParamSet set = read_values(reader, refusal);
     reader.refuse_unknown();

@@ -72,6 +72,24 @@ TEST(KeptSets, TheCommandLineKeepsAndListsThem) {
     EXPECT_EQ(readable, 3);
 }
 
+// One file among the kept sets that is no set, however malformed (here nested far too deep),
+// is passed over with a line saying why; the others are listed as ever.
+TEST(KeptSets, AFileThatIsNoSetIsSkippedWithALine) {
+    CliRig rig;
+    ASSERT_EQ(rig.run({"read"}).status, 0);
+    const std::string deep = std::string(80'000, '[') + std::string(80'000, ']');
+    rig.directory.write_file("sets/20200101-000000-V1.json", "{\"format\": " + deep + "}");
+    const CliRun listed = rig.run({"sets"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("20200101-000000-V1.json  (not a readable set)\n"), std::string::npos)
+        << listed.out;
+    EXPECT_NE(listed.out.find("-V10.11-1F.json\n"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.err.find("20200101-000000-V1.json: skipped: format: nested deeper than 16 "
+                              "levels\n"),
+              std::string::npos)
+        << listed.err;
+}
+
 TEST(KeptSets, TheDirectoryFollowsTheStateHome) {
     struct Case {
         const char* state_home;

@@ -157,6 +157,48 @@ TEST(ParamSet, TextThatIsNoJsonIsRefused) {
     }
 }
 
+// Nesting far deeper than any set, in the field named: a stack of brackets walked recursively
+// (to print or compare it) would overflow the stack, so the reader refuses it while parsing.
+TEST(ParamSet, DeepNestingIsRefusedByItsFieldWithoutTheValue) {
+    const auto nested = [](int depth) {
+        return std::string(static_cast<std::size_t>(depth), '[') +
+               std::string(static_cast<std::size_t>(depth), ']');
+    };
+    const std::string set = param_set_json(sample_set());
+    const std::string long_text(100'000, 'x');
+    Json with_long_text = Json::parse(set);
+    with_long_text["timing"] = {{"text", long_text}};
+    struct Case {
+        std::string text;
+        const char* field;
+        std::string reason;
+    } cases[] = {
+        {"{\"format\": " + nested(80'000) + "}", "format", "nested deeper than 16 levels"},
+        {"{\"format\": 1, \"controller\": {\"version\": " + nested(500) + "}}",
+         "controller.version", "nested deeper than 16 levels"},
+        {"{\"format\": 1, \"timing\": {\"index\": [{\"a\": " + nested(40) + "}]}}",
+         "timing.index.a", "nested deeper than 16 levels"},
+        {nested(80'000), "", "nested deeper than 16 levels"},
+        {"{\"format\": \"" + long_text + "\"}", "format", "format (a long string) is not format 1"},
+        {"{\"format\": [1, 2]}", "format", "format (an array) is not format 1"},
+        {"{\"format\": 2}", "format", "format 2 is not format 1"},
+        {with_long_text.dump(), "timing", "no entry \"" + long_text.substr(0, 40) + "...\""},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parse_param_set(c.text);
+        ASSERT_TRUE(std::holds_alternative<SetRefusal>(parsed)) << c.field;
+        const SetRefusal& refusal = std::get<SetRefusal>(parsed);
+        EXPECT_EQ(refusal.field, c.field);
+        EXPECT_EQ(refusal.reason, c.reason);
+    }
+    // Nesting as deep as the limit is still read, and judged by its fields as usual.
+    Json document = Json::parse(set);
+    document["timing"]["index"] = Json::parse(nested(14));
+    const auto parsed = parse_param_set(document.dump());
+    ASSERT_TRUE(std::holds_alternative<SetRefusal>(parsed));
+    EXPECT_EQ(std::get<SetRefusal>(parsed).text(), "timing: not a whole number");
+}
+
 TEST(ParamSet, ASetOfAnotherFamilyIsRefusedUnlessForced) {
     const ParamSet set = sample_set();  // family 0x1000
     EXPECT_EQ(check_set_family(set, 0x1003, false), std::nullopt);
