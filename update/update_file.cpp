@@ -164,6 +164,15 @@ UpdateInput open_update_input(const std::string& path) {
     return open_update_input(path, error);
 }
 
+bool update_input_too_large(std::FILE* input) {
+    // Seeking one byte past the limit and reading there needs no file size, which a long cannot
+    // hold on every system.
+    const bool too_large =
+        std::fseek(input, kLargestUpdateFile, SEEK_SET) == 0 && std::fgetc(input) != EOF;
+    std::rewind(input);
+    return too_large;
+}
+
 std::optional<UpdateFileForm> detect_update_form(const std::string& path) {
     const UpdateInput input = open_update_input(path);
     if (!input) {

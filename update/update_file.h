@@ -33,6 +33,14 @@ enum class UpdateFileForm { PlainForm, ScrambledForm };
 // An update file open for reading its bytes as they are stored.
 using UpdateInput = OpenFile;
 
+// The largest update file taken. A whole flash is some 64 KiB in the scrambled form and 90 KiB
+// in the plain one; a file far larger is no update, and is refused before it is read (a checksum
+// over gigabytes would keep the user waiting for a minute to tell them so).
+inline constexpr long kLargestUpdateFile = 16L << 20;  // 16 MiB
+
+// True when input holds more than kLargestUpdateFile bytes; input is left at its start.
+[[nodiscard]] bool update_input_too_large(std::FILE* input);
+
 // Opens path for reading. Only a regular file opens: reading a FIFO or a device in its place
 // could wait for ever. Empty when it cannot be opened, the reason in error.
 [[nodiscard]] UpdateInput open_update_input(const std::string& path, FileError& error);
@@ -116,8 +124,10 @@ void attach_update_reader(UpdateReader& reader, UpdateInput input, UpdateFileFor
 
 // Bytes of a page of the controller's program memory: a record's page is its address / 64.
 inline constexpr int kUpdatePageSize = 64;
-// The highest page the link's one-byte page number can name.
-inline constexpr int kHighestUpdatePage = 255;
+// The controller's chip has 8 KiB of program memory, 128 pages. The link's one-byte page number
+// could name 256, but a page beyond the flash can only land on another page or nowhere.
+inline constexpr int kFlashPages = 128;
+inline constexpr int kHighestUpdatePage = kFlashPages - 1;
 
 // What is wrong with a record line, first rule first.
 enum class RecordFault {
@@ -130,8 +140,8 @@ enum class RecordFault {
     // An address (0 to 3) or data (7, 8) position holds one of ":;<=>?@" (58 to 64), which pass
     // the range but have no hexadecimal value: refused with "file error 6!" as well.
     NotHexDigit,
-    // The address lies on a page above kHighestUpdatePage: loaded, its byte would go into
-    // another page. Refused with "file error 6!" as well.
+    // The address lies on a page above kHighestUpdatePage, beyond the chip's flash: loaded, its
+    // byte would go into another page or nowhere. Refused with "file error 6!" as well.
     PageOutOfRange,
 };
 

@@ -121,7 +121,7 @@ bool scrambled_file_verified(ProgramState& state, std::FILE* input, UpdateRun& r
 // The form of the file and, for the scrambled form, its checksum.
 bool check_file(ProgramState& state, UpdateRun& run) {
     const UpdateInput input = open_update_input(run.path);
-    if (!input) {
+    if (!input || update_input_too_large(input.get())) {
         refuse(state, kFileError1);
         return false;
     }

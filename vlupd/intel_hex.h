@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "update/update_file.h"
 #include "vlupd/update_writer.h"
 
 namespace vl::pack {
 
-// The highest address an update can load: the page number (address / 64) goes to the controller
-// as one byte, so 256 pages of 64 bytes.
-inline constexpr uint32_t kHighestLoadAddress = 0x3FFF;
+// The highest address an update can load: the last byte of the last page of the chip's flash.
+inline constexpr uint32_t kHighestLoadAddress = kFlashPages * kUpdatePageSize - 1;
 
 struct HexResult {
     // The bytes in address order; empty when the file is refused.

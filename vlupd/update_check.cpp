@@ -30,7 +30,8 @@ std::string fault_text(RecordFault fault) {
         case RecordFault::NotHexDigit:
             return "a character of \":;<=>?@\" in the address or the data byte";
         case RecordFault::PageOutOfRange:
-            return "an address on a page above 255";
+            return "an address on a page above " + std::to_string(kHighestUpdatePage) +
+                   ", beyond the flash";
         case RecordFault::None:
             break;
     }

@@ -64,7 +64,7 @@ constexpr std::string_view kCheckHelp =
     "Exit status: 0 the program accepts the file; 64 wrong arguments; 65 the program refuses\n"
     "it; 66 the file cannot be opened.\n";
 
-// A HEX file for a program memory of 16 KiB is some 45 KB; anything far larger is not one.
+// A HEX file for a program memory of 8 KiB is some 23 KB; anything far larger is not one.
 constexpr std::size_t kLargestHexFile = 16u << 20;
 
 bool is_help(std::string_view arg) {

@@ -280,7 +280,9 @@ TEST(UpdateFile, RecordRules) {
         {"1A2@:00C5", RecordFault::NotHexDigit},
         {"1A2B:00;5", RecordFault::NotHexDigit},
         {"1A2B:00C?", RecordFault::NotHexDigit},
-        {"3FFF:00C5", RecordFault::None},  // the last byte of page 255
+        {"1FFF:00C5", RecordFault::None},  // the last byte of page 127, the last of the flash
+        {"2000:00C5", RecordFault::PageOutOfRange},
+        {"3FFF:00C5", RecordFault::PageOutOfRange},
         {"4000:00C5", RecordFault::PageOutOfRange},
         {"FFFF:00C5", RecordFault::PageOutOfRange},
     };
@@ -330,6 +332,23 @@ TEST(UpdateFile, OnlyRegularFilesOpen) {
         EXPECT_EQ(open_update_reader(reader, path, UpdateFileForm::PlainForm), 1) << path;
         EXPECT_EQ(detect_update_form(path), std::nullopt) << path;
         EXPECT_EQ(verify_scrambled_file(path).verdict, ScrambledVerdict::CannotOpen) << path;
+    }
+}
+
+TEST(UpdateFile, AFileBeyondTheSizeLimitIsToldWithoutReadingIt) {
+    test::UpdateDirectory dir;
+    const std::string path = dir.put("big.upd", "0000:0001\n");
+    const struct {
+        std::uintmax_t size;
+        bool too_large;
+    } cases[] = {
+        {0, false}, {10, false}, {kLargestUpdateFile, false}, {kLargestUpdateFile + 1, true}};
+    for (const auto& c : cases) {
+        std::filesystem::resize_file(path, c.size);
+        const UpdateInput input = open_update_input(path);
+        ASSERT_TRUE(input);
+        EXPECT_EQ(update_input_too_large(input.get()), c.too_large) << c.size;
+        EXPECT_EQ(std::ftell(input.get()), 0) << "left at its start";
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,7 @@ TEST(UpdatePages, SelectLoadAndProgramFollowThePagesOfTheRecords) {
         {"crossing to the next page", {0x7E, 0x7F, 0x80}, "W01 Y2 X01 W02 Y1 X02"},
         {"page returned to", {0x40, 0x80, 0x41}, "W01 Y1 X01 W02 Y1 X02 W01 Y1 X01"},
         {"page 0 first", {0x00, 0x3F}, "W00 Y2 X00"},
-        {"the highest page the link can name", {0x3FFF}, "WFF Y1 XFF"},
+        {"the last page of the flash", {0x1FFF}, "W7F Y1 X7F"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +121,7 @@ TEST(UpdateRefusals, BadFilesAreRefusedWholeBeforeAnyPageIsTouched) {
         {"\"@\" in the data byte", plain_text({good, "0041:001@"}), error6},
         {"a short line", plain_text({good, "0041:00"}), error6},
         {"a page above 255, which the link cannot name", plain_text({good, "4000:0012"}), error6},
+        {"page 128, beyond the chip's 8 KiB of flash", plain_text({good, "2000:0012"}), error6},
         {"a plain file whose data ends at once", std::string("\0\0\0\0:0011\n", 10),
          ": file error 4!\n"},
         {"a scrambled header without pairs",
@@ -139,6 +141,19 @@ TEST(UpdateRefusals, BadFilesAreRefusedWholeBeforeAnyPageIsTouched) {
         EXPECT_FALSE(rig.form.is_enabled(ids::kStatusField));
         EXPECT_EQ(rig.desktop.beep_count(), 0);
     }
+}
+
+// A file far larger than any update is refused before its form is told, let alone its checksum
+// summed over every byte.
+TEST(UpdateRefusals, AFileBeyondTheSizeLimitIsFileError1) {
+    UpdateRig rig;
+    const std::string path =
+        rig.put(kFittingName, plain_text({pack::record_line_of({0x40, 0x12})}));
+    std::filesystem::resize_file(path, kLargestUpdateFile + 1);
+    rig.update_with(path);
+    EXPECT_EQ(rig.boxes(), ": file error 1!\n");
+    EXPECT_EQ(rig.page_commands(), "");
+    EXPECT_EQ(status_text(rig), "");
 }
 
 TEST(UpdateRefusals, InvalidCharacterIsShownAsAFailedCommandOfTheMainWindow) {

@@ -66,8 +66,8 @@ TEST(IntelHex, ReadsDataAtTheAddressesItsRecordsGive) {
          {{0x1010, 9}}},
         {"extended linear back to zero",
          hex_record(4, 0, {0x00, 0x01}) + hex_record(4, 0, {0x00, 0x00}) +
-             hex_record(0, 0x3FFF, {5}) + kEnd,
-         {{0x3FFF, 5}}},
+             hex_record(0, 0x1FFF, {5}) + kEnd,
+         {{0x1FFF, 5}}},
         {"start addresses are ignored",
          hex_record(3, 0, {0, 0, 0x1E, 0}) + hex_record(5, 0, {0, 0, 0x1E, 0}) +
              hex_record(0, 2, {6}) + kEnd,
@@ -100,8 +100,8 @@ TEST(IntelHex, RefusesDamagedOrUnfittingFilesWithTheLine) {
         {":00\n" + kEnd, "line 1: the record's length does not match"},
         {wrong_sum + kEnd, "line 1: checksum"},
         {data + hex_record(6, 0, {}) + kEnd, "line 2: record type 06 is not known"},
-        {hex_record(0, 0x3FFF, {1, 2}) + kEnd,
-         "line 1: address 4000 is outside program memory (0000 to 3FFF)"},
+        {hex_record(0, 0x1FFF, {1, 2}) + kEnd,
+         "line 1: address 2000 is outside program memory (0000 to 1FFF)"},
         {hex_record(4, 0, {0, 1}) + hex_record(0, 0, {1}) + kEnd, "line 2: address 10000"},
         {hex_record(2, 0, {0x04, 0x00}) + hex_record(0, 0, {1}) + kEnd, "line 2: address 4000"},
         {data + "\n" + hex_record(0, 2, {9}) + kEnd,
@@ -217,8 +217,9 @@ TEST(Vlupd, CheckRefusesWhatTheProgramRefuses) {
         {"rule6.upd", "0000:0001\n0001:0002\n0002:000x\n", "rules:     record 3 breaks them",
          "file error 6!"},
         {"value.upd", "0000:00;1\n", "in the address or the data byte", "file error 6!"},
-        {"page.upd", "3FFF:0001\n4000:0002\n",
-         "rules:     record 2 breaks them: an address on a page above 255\n", "file error 6!"},
+        {"page.upd", "1FFF:0001\n2000:0002\n",
+         "rules:     record 2 breaks them: an address on a page above 127, beyond the flash\n",
+         "file error 6!"},
         // An empty file is no plain file, and too short for a checksum.
         {"empty.upd", "", "form:      scrambled\n", "wrong file!"},
     };
