@@ -68,14 +68,30 @@ class ProgressShown {
     int last_tenth_ = -1;
 };
 
+// Why path cannot be an update file, or nothing when it is a regular file.
+std::optional<std::string_view> not_an_update_file(const std::string& path) {
+    std::error_code failed;
+    const fs::file_status status = fs::status(path, failed);
+    if (!fs::exists(status)) {
+        return "no such file";
+    }
+    if (fs::is_directory(status)) {
+        return "a directory, not an update file";
+    }
+    if (!fs::is_regular_file(status)) {
+        return "not a regular file (a FIFO, socket or device), not an update file";
+    }
+    return std::nullopt;
+}
+
 // The update as the menu item runs it: the file given as the chooser's answer, the "Warning!"
 // question answered by --yes. Without it the update stops at the question, before any page.
 int update_firmware(const CliOptions& o, CliEnvironment& env, CliSession& session) {
-    std::error_code failed;
-    if (!fs::is_regular_file(o.file, failed)) {
-        env.err << o.file << ": no such file\n";
+    if (const auto reason = not_an_update_file(o.file)) {
+        env.err << o.file << ": " << *reason << '\n';
         return kExitNoInput;
     }
+    std::error_code failed;
     session.desktop.queue_file_choice(fs::absolute(o.file, failed).string());
     session.desktop.set_confirmed(o.yes && !o.dry_run);
     int status = kExitOk;

@@ -2,6 +2,7 @@
 // confirmation answered only by --yes, its progress on stderr.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -78,7 +79,27 @@ TEST(CliUpdate, RefusalsHaveTheirStatus) {
     const CliRun refused = rig.run({"update", "--yes", other});
     EXPECT_EQ(refused.status, 65);
     EXPECT_NE(refused.err.find("Datei nicht kompatibel!"), std::string::npos) << refused.err;
-    EXPECT_EQ(rig.run({"update", "--yes", rig.path("none.upd")}).status, 66);
+    EXPECT_EQ(page_commands(rig), 0);
+}
+
+// A path that is no update file is told as what it is; none of them is opened.
+TEST(CliUpdate, APathThatIsNoFileSaysWhatItIs) {
+    CliRig rig;
+    ASSERT_EQ(::mkfifo(rig.path("fifo.upd").c_str(), 0600), 0);
+    std::filesystem::create_directory(rig.path("dir.upd"));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"none.upd", ": no such file\n"},
+        {"dir.upd", ": a directory, not an update file\n"},
+        {"fifo.upd", ": not a regular file (a FIFO, socket or device), not an update file\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = rig.run({"update", "--yes", rig.path(c.name)});
+        EXPECT_EQ(run.status, 66) << c.name;
+        EXPECT_EQ(run.err, rig.path(c.name) + c.reason);
+    }
     EXPECT_EQ(page_commands(rig), 0);
 }
 
