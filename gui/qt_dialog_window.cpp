@@ -3,6 +3,7 @@
 
 #include "gui/qt_dialog_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -44,6 +45,21 @@ QString accessible_text(std::string_view text) {
     QString name = to_qt(text);
     name.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return name;
+}
+
+// Names a control for a screen reader, and a list's edit part with it: the edit part is what
+// takes the focus, and without a name of its own it would be announced by the entry it shows.
+void set_accessible_name(QWidget* widget, const QString& name) {
+    widget->setAccessibleName(name);
+    if (auto* list = qobject_cast<QComboBox*>(widget); list != nullptr && list->lineEdit()) {
+        list->lineEdit()->setAccessibleName(name);
+    }
+}
+
+// A name that changed while the window shows, told to a screen reader.
+void announce_name_change(QWidget* widget) {
+    QAccessibleEvent event(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 // Fields that no label of the templates names.
@@ -346,7 +362,7 @@ void QtDialogWindow::name_controls() {
         if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::Label) {
             continue;
         }
-        item.widget->setAccessibleName(accessible_text(control_name(*template_, control)));
+        set_accessible_name(item.widget, accessible_text(control_name(*template_, control)));
         item.widget->setAccessibleDescription(control_description(*template_, control));
         const ControlTemplate* buddy =
             control.buddy != kNoBuddy ? find_control(*template_, control.buddy) : nullptr;
@@ -500,6 +516,12 @@ void QtDialogWindow::set_item_text(int id, std::string_view text) {
     } else if (auto* label = qobject_cast<QLabel*>(item->widget)) {
         label->setText(value);
         label->setAccessibleName(accessible_text(text));
+        // The field a label names is called what the label shows now ("Sek. Restzeit" while
+        // the measurement counts down, not the speed it names otherwise).
+        if (QWidget* field = label->buddy()) {
+            set_accessible_name(field, accessible_text(text));
+            announce_name_change(field);
+        }
     } else if (auto* group = qobject_cast<QGroupBox*>(item->widget)) {
         group->setTitle(value);
     }

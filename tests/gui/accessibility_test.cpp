@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <algorithm>
 #include <span>
@@ -99,6 +101,34 @@ TEST(Accessibility, UnitsAndGroupTitlesDescribeTheirControls) {
         EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8(c.name));
         EXPECT_EQ(face->text(QAccessible::Description), QString::fromUtf8(c.description));
     }
+}
+
+TEST(Accessibility, AListIsNamedByItsLabelInTheListAndItsEditPart) {
+    QtDialogWindow window(ids::kMainDialog, nullptr);
+    for (int id : {ids::kTimingList, ids::kBrakeList}) {
+        SCOPED_TRACE(id);
+        window.set_list_selection(id, 0);
+        const QString label = accessible(window, id)->text(QAccessible::Name);
+        EXPECT_TRUE(label == QStringLiteral("Kommutierungs- Timing") ||
+                    label == QStringLiteral("EMK-Bremse"))
+            << label.toStdString();
+        auto* list = qobject_cast<QComboBox*>(window.item_widget(id));
+        ASSERT_NE(list, nullptr);
+        QAccessibleInterface* edit_part = QAccessible::queryAccessibleInterface(list->lineEdit());
+        ASSERT_NE(edit_part, nullptr);
+        EXPECT_EQ(edit_part->text(QAccessible::Name).toStdString(), label.toStdString());
+    }
+}
+
+TEST(Accessibility, AFieldIsNamedByWhatItsLabelShowsNow) {
+    QtDialogWindow window(ids::kSpeedDialog, nullptr);
+    QAccessibleInterface* field = accessible(window, ids::kRotorSpeedField);
+    ASSERT_NE(field, nullptr);
+    window.set_item_text(ids::kSpeedRotorLabel, "Sek. Restzeit");
+    window.set_item_text(ids::kRotorSpeedField, "9");
+    EXPECT_EQ(field->text(QAccessible::Name).toStdString(), "Sek. Restzeit");
+    window.set_item_text(ids::kSpeedRotorLabel, "Prop-Drehzahl,  U/min");
+    EXPECT_EQ(field->text(QAccessible::Name).toStdString(), "Prop-Drehzahl,  U/min");
 }
 
 TEST(Accessibility, RadiosReportTheirCheckedStateAndTheirActionClicksThem) {
