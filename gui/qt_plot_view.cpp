@@ -25,19 +25,37 @@ constexpr double kShortestTimeSpan = 10.0;
 constexpr double kLowestSpeedSpan = 100.0;
 // Room above the highest point, so that it does not sit on the frame.
 constexpr double kHeadroom = 1.1;
-constexpr qreal kFirstCurveWidth = 2.0;
+// The first curve is wider than the others: where two curves lie on top of each other (two poles
+// and ratio 1), the thinner dashed one drawn over it leaves both in sight.
+constexpr qreal kFirstCurveWidth = 3.0;
 constexpr qreal kOtherCurveWidth = 1.5;
-constexpr qreal kMarkSize = 6.0;
+constexpr qreal kMarkSize = 7.0;
+// The least contrast a line needs against the plot's background to be seen at a glance, as
+// asked of graphics beside text; each step towards it lightens or darkens by a tenth.
+constexpr double kCurveContrast = 3.0;
+constexpr int kShadeStep = 110;
+constexpr int kShadeSteps = 30;
 
-// The first curve in the palette's highlight, the others in its text colour, dashed, so that
-// they differ without a colour of their own.
+// The first curve in the palette's highlight, the others in its text colour, dashed and without
+// marks, so that they differ without a colour of their own; each one made to stand out against
+// the background, which a dark theme's highlight does not always do.
 QPen curve_pen(const QPalette& palette, std::size_t index) {
+    const QColor base = palette.color(QPalette::Base);
     if (index == 0) {
-        return QPen(palette.color(QPalette::Highlight), kFirstCurveWidth);
+        return QPen(readable_colour(palette.color(QPalette::Highlight), base), kFirstCurveWidth);
     }
-    QPen pen(palette.color(QPalette::Text), kOtherCurveWidth);
+    QPen pen(readable_colour(palette.color(QPalette::Text), base), kOtherCurveWidth);
     pen.setStyle(Qt::DashLine);
     return pen;
+}
+
+// The relative luminance of a colour, on the sRGB curve.
+double luminance(const QColor& colour) {
+    auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
 }
 
 void colour_axis(QValueAxis* axis, const QPalette& palette, const QFont& font) {
@@ -50,6 +68,28 @@ void colour_axis(QValueAxis* axis, const QPalette& palette, const QFont& font) {
 }
 
 }  // namespace
+
+double contrast_ratio(const QColor& a, const QColor& b) {
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+QColor readable_colour(const QColor& wanted, const QColor& background) {
+    const bool dark_background = luminance(background) < 0.5;
+    QColor colour = wanted;
+    for (int step = 0; step < kShadeSteps && contrast_ratio(colour, background) < kCurveContrast;
+         ++step) {
+        colour = dark_background ? colour.lighter(kShadeStep) : colour.darker(kShadeStep);
+        // Black does not get lighter by a factor: start it from a dark grey.
+        if (dark_background && colour.value() == 0) {
+            colour = QColor(0x40, 0x40, 0x40);
+        }
+    }
+    return contrast_ratio(colour, background) >= kCurveContrast
+               ? colour
+               : QColor(dark_background ? Qt::white : Qt::black);
+}
 
 // The view starts with its own chart: one given later would leave the default one behind.
 QtPlotView::QtPlotView(QWidget* parent) : QChartView(new QChart, parent) {
@@ -65,6 +105,9 @@ QtPlotView::QtPlotView(QWidget* parent) : QChartView(new QChart, parent) {
     chart->addAxis(x_axis_, Qt::AlignBottom);
     chart->addAxis(y_axis_, Qt::AlignLeft);
     setRenderHint(QPainter::Antialiasing);
+    // The axes change their ticks when the points outgrow them; a partial update would leave the
+    // old ticks standing beside the new ones.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setFocusPolicy(Qt::StrongFocus);  // a screen reader user reaches it with Tab
     fit_axes();
     apply_palette();
@@ -104,7 +147,7 @@ void QtPlotView::make_curves(std::size_t count) {
     }
     while (curves_.size() < count) {
         auto* curve = new QLineSeries;
-        curve->setPointsVisible(true);
+        curve->setPointsVisible(curves_.empty());  // marks on the first curve only
         curve->setMarkerSize(kMarkSize);
         chart()->addSeries(curve);
         curve->attachAxis(x_axis_);

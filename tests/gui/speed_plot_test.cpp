@@ -56,6 +56,31 @@ QPalette dark_palette() {
     return palette;
 }
 
+// A highlight of the palette that hardly differs from its background.
+QPalette with_dim_highlight(QPalette palette) {
+    const QColor base = palette.color(QPalette::Base);
+    palette.setColor(QPalette::Highlight,
+                     base.lightness() < 128 ? QColor(0x1D, 0x2B, 0x4A) : QColor(0xC8, 0xDC, 0xF0));
+    return palette;
+}
+
+TEST(SpeedPlot, ShadedColoursStandOutAgainstEveryBackground) {
+    for (const QColor& background : {QColor(Qt::white), QColor(Qt::black), QColor(0x10, 0x10, 0x10),
+                                     QColor(0x80, 0x80, 0x80), QColor(0xF0, 0xF0, 0xE0)}) {
+        for (const QColor& wanted : {background, QColor(Qt::black), QColor(Qt::white),
+                                     QColor(0x1D, 0x2B, 0x4A), QColor(0x30, 0x8C, 0xC6)}) {
+            const QColor shown = readable_colour(wanted, background);
+            EXPECT_GE(contrast_ratio(shown, background), 3.0)
+                << wanted.name().toStdString() << " on " << background.name().toStdString();
+            if (contrast_ratio(wanted, background) >= 3.0) {
+                EXPECT_EQ(shown, wanted);  // a colour that stands out stays as it is
+            }
+        }
+    }
+    EXPECT_NEAR(contrast_ratio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(contrast_ratio(Qt::red, Qt::red), 1.0, 1e-9);
+}
+
 TEST(SpeedPlot, DrawsTheSeriesWithGermanAxesThePaletteAndASummary) {
     QtDialogWindow window(ids::kSpeedDialog, nullptr);
     QtPlotView* view = plot_view(window);
@@ -87,14 +112,34 @@ TEST(SpeedPlot, DrawsTheSeriesWithGermanAxesThePaletteAndASummary) {
     EXPECT_EQ(face->text(QAccessible::Description),
               "Nach 6 s: Prop-Drehzahl 160 U/min, Motor-Drehzahl 642 U/min");
 
-    // Every colour is the palette's, and follows when the palette changes.
-    for (const QPalette& palette : {QApplication::palette(), dark_palette()}) {
+    // Every colour is the palette's, and follows when the palette changes; a curve colour that
+    // would not stand out against the background is shaded until it does.
+    for (const QPalette& palette :
+         {QApplication::palette(), dark_palette(), with_dim_highlight(dark_palette()),
+          with_dim_highlight(QApplication::palette())}) {
         window.setPalette(palette);
         const QPalette& used = view->palette();
-        EXPECT_EQ(used.color(QPalette::Base), palette.color(QPalette::Base));
-        EXPECT_EQ(view->curves()[0]->pen().color(), used.color(QPalette::Highlight));
+        const QColor base = used.color(QPalette::Base);
+        EXPECT_EQ(base, palette.color(QPalette::Base));
+        for (QLineSeries* curve : view->curves()) {
+            EXPECT_GE(contrast_ratio(curve->pen().color(), base), 3.0)
+                << curve->pen().color().name().toStdString() << " on " << base.name().toStdString();
+        }
+        if (contrast_ratio(used.color(QPalette::Highlight), base) >= 3.0) {
+            EXPECT_EQ(view->curves()[0]->pen().color(), used.color(QPalette::Highlight));
+        } else {
+            // Still the highlight's hue, only lighter or darker.
+            EXPECT_NEAR(view->curves()[0]->pen().color().hueF(),
+                        used.color(QPalette::Highlight).hueF(), 0.02);
+        }
         EXPECT_EQ(view->curves()[1]->pen().color(), used.color(QPalette::Text));
-        EXPECT_NE(view->curves()[1]->pen().style(), Qt::SolidLine);  // told apart without colour
+        // The second curve is told apart without colour, also where it covers the first: dashed,
+        // thinner and without marks.
+        EXPECT_EQ(view->curves()[0]->pen().style(), Qt::SolidLine);
+        EXPECT_NE(view->curves()[1]->pen().style(), Qt::SolidLine);
+        EXPECT_LT(view->curves()[1]->pen().widthF(), view->curves()[0]->pen().widthF());
+        EXPECT_TRUE(view->curves()[0]->pointsVisible());
+        EXPECT_FALSE(view->curves()[1]->pointsVisible());
         EXPECT_EQ(view->chart()->backgroundBrush().color(), used.color(QPalette::Base));
         for (QValueAxis* axis : {view->x_axis(), view->y_axis()}) {
             EXPECT_EQ(axis->labelsBrush().color(), used.color(QPalette::Text));
