@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "line/port_help.h"
 #include "line/serial_port.h"
 #include "line/timing.h"
 
@@ -32,6 +33,7 @@ int no_adaptor(ProgramState& state) {
     message += state.port.label;
     message += kNoAdaptorFound.substr(at + 2);
     state.last_error_text = message;
+    state.last_error_detail = ErrorDetail{message, no_adaptor_detail(state)};
     return 1;
 }
 

@@ -163,6 +163,15 @@ std::string port_failure_detail(const ProgramState& state) {
     return reason_and_remedy(kind, look_at_port(state)) + "\n\n" + system_report;
 }
 
+std::string no_adaptor_detail(const ProgramState& state) {
+    const PortLook look = look_at_port(state);
+    const std::string device = look.device != state.port.label
+                                   ? filled(kNoAnswerDevice, {{"device", look.device}})
+                                   : std::string();
+    return filled(kNoAnswer, {{"port", state.port.label}, {"device", device}}) + "\n" +
+           std::string(kCheckAdapter) + "\n\n" + std::string(kTryWithoutHardware);
+}
+
 std::string adapter_description(const SerialAdapter& adapter) {
     std::string text = adapter.manufacturer;
     if (!adapter.product.empty()) {

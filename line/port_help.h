@@ -53,6 +53,17 @@ inline constexpr std::string_view kNoAdapters =
     "Es ist kein serieller USB-Adapter angeschlossen.\n"
     "Abhilfe: den Adapter einstecken und den Port erneut wählen.";
 inline constexpr std::string_view kSystemReport = "Systemmeldung: {call}: {reason}";
+// The detail under "No Adaptor found at ...": the port opened, but nothing answers on it.
+inline constexpr std::string_view kNoAnswer = "Am Port {port}{device} antwortet kein Adapter.";
+inline constexpr std::string_view kNoAnswerDevice = " ({device})";
+inline constexpr std::string_view kCheckAdapter =
+    "Bitte prüfen:\n"
+    "- Der Adapter steckt und ist diesem COM-Port zugeordnet\n"
+    "  (Port > Anschlüsse zuordnen...).\n"
+    "- Der Adapter ist mit dem Regler verbunden, und der Regler hat Strom.";
+inline constexpr std::string_view kTryWithoutHardware =
+    "Ohne Hardware ausprobieren: vlsetup --simulate startet das Programm\n"
+    "mit einem simulierten Adapter und Regler.";
 // Stands for the user's name when the user database does not know it: the shell fills it in,
 // so that the usermod line still works when copied, and the sentence around it still reads.
 inline constexpr std::string_view kSomeUser = "$USER";
@@ -62,6 +73,10 @@ inline constexpr std::string_view kSomeUser = "$USER";
 // The detail for the port failure the serial device reported last: the reason, what to do, and
 // the system's own report. "" when the device keeps no reason (the simulated adapter).
 std::string port_failure_detail(const ProgramState& state);
+
+// The detail for an adapter that does not answer on the open port: the port and its device,
+// what to check, and how to try the program without hardware.
+std::string no_adaptor_detail(const ProgramState& state);
 
 // An adapter as the user recognises it: "FTDI FT232R USB UART, A1B2C3"; "" when it gives no
 // description.

@@ -67,6 +67,15 @@ TEST_F(PortChoiceTest, ChoosingCom3WithoutAdapterClosesCom2AndKeepsTheChoice) {
     EXPECT_EQ(desktop.messages()[0].text, "No Adaptor found at COM3\n");
     EXPECT_EQ(desktop.messages()[0].caption, "Error");
     EXPECT_EQ(desktop.messages()[0].owner, main_window);
+    // The detail under it leads somewhere: what to check, and the program without hardware.
+    EXPECT_EQ(desktop.messages()[0].detail,
+              "Am Port COM3 antwortet kein Adapter.\n"
+              "Bitte prüfen:\n"
+              "- Der Adapter steckt und ist diesem COM-Port zugeordnet\n"
+              "  (Port > Anschlüsse zuordnen...).\n"
+              "- Der Adapter ist mit dem Regler verbunden, und der Regler hat Strom.\n\n"
+              "Ohne Hardware ausprobieren: vlsetup --simulate startet das Programm\n"
+              "mit einem simulierten Adapter und Regler.");
     EXPECT_TRUE(state.port.serial_chosen);
     EXPECT_EQ(state.port.label, "COM3");
     EXPECT_EQ(state.port.device_name, "COM3");

@@ -15,6 +15,7 @@
 #include "app/port_choice.h"
 #include "core/message_box.h"
 #include "headless/scripted_desktop.h"
+#include "line/port_help.h"
 #include "line/serial_port.h"
 #include "posix/port_inventory.h"
 #include "posix/posix_serial_device.h"
@@ -270,6 +271,21 @@ TEST(PortFailureDetail, BelongsToItsTextAloneAndGoesWithTheNextOpen) {
     state.last_error_text = "COM-Init-Error!";
     EXPECT_EQ(open_adapter_port(state), 1);  // the settings call of the stand-in fails
     EXPECT_EQ(last_error_detail(state), "");
+}
+
+TEST(NoAdaptorDetail, NamesTheDeviceBehindThePortWhereTheInventoryKnowsIt) {
+    test::NoPort port;
+    test::StillClock clock;
+    headless::ScriptedDesktop desktop;
+    ProgramState state(port, clock, desktop);
+    state.port.label = state.port.device_name = "COM5";
+    StandInInventory inventory;
+    inventory.device = "/dev/ttyUSB0";
+    state.port_inventory = &inventory;
+    const std::string detail = no_adaptor_detail(state);
+    EXPECT_EQ(detail.substr(0, detail.find('\n')),
+              "Am Port COM5 (/dev/ttyUSB0) antwortet kein Adapter.");
+    EXPECT_NE(detail.find("vlsetup --simulate"), std::string::npos);
 }
 
 // The Port menu over the real inventory: what the user sees in the box.
