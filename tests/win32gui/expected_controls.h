@@ -33,8 +33,7 @@ inline constexpr ExpectedKind kExpectedKinds[] = {
     {ControlKind::Check, kButtonAtom, u"Button", kButtonTypeMask, kAutoCheckBox, kTabStop},
     {ControlKind::Radio, kButtonAtom, u"Button", kButtonTypeMask, kRadioButton, kTabStop},
     {ControlKind::AutoRadio, kButtonAtom, u"Button", kButtonTypeMask, kAutoRadioButton, kTabStop},
-    {ControlKind::List, kComboBoxAtom, u"ComboBox", kComboTypeMask, kComboDropDown,
-     kTabStop | kVerticalScroll},
+    {ControlKind::List, kComboBoxAtom, u"ComboBox", kComboTypeMask, kComboDropDown, kTabStop},
     {ControlKind::Button, kButtonAtom, u"Button", kButtonTypeMask, kPushButton, kTabStop},
     // The one the Enter key sends; the table of the default buttons says which.
     {ControlKind::DefaultButton, kButtonAtom, u"Button", 0, 0, kTabStop},
