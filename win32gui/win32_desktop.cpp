@@ -182,11 +182,19 @@ bool Win32Desktop::parallel_port_usable() const {
     if (platform == VER_PLATFORM_WIN32_WINDOWS) {
         return true;
     }
-    // The port driver's library is only looked for, never called: it is mapped as data, so
-    // that no code of a library of that name found on the search path runs in the program.
+    // The port driver's library is only looked for in the system directory, never loaded:
+    // loading it by its bare name would run whatever library of that name lies in the start
+    // directory. The flag only decides the default port text.
     static const bool driver_found = [] {
-        HMODULE driver = LoadLibraryExW(L"DLPORTIO.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        return driver != nullptr;
+        wchar_t directory[MAX_PATH] = {};
+        const UINT length = GetSystemDirectoryW(directory, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) {
+            return false;
+        }
+        const std::wstring path = std::wstring(directory, length) + L"\\DLPORTIO.dll";
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES &&
+               (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     }();
     return driver_found;
 }
