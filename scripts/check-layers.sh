@@ -1,167 +1,182 @@
 #!/bin/sh
 # Checks the include rules of the layers (the Layers section of DESIGN.md) over every C++ source
 # under the source root: each folder includes only the folders below it, the command siblings
-# never include each other, Qt only in gui/, the terminal and ioctl headers only in posix/,
-# <windows.h> and its family only in win32/ and the native window (win32gui/).
+# never include each other, Qt only in gui/, the POSIX headers only in posix/ (the terminal and
+# ioctl headers among them), <windows.h> and its family only in win32/ and the native window
+# (win32gui/); the tests, benchmarks and fuzz targets, and the simulator for the POSIX headers,
+# may include what they need.
 # Prints each offending include as file:line and fails when there is one, or when a folder has
 # no rule yet (a new folder gets its row below before it gets code).
 #
 # Usage: scripts/check-layers.sh [source root]   (default: the checkout this script is in)
-# Plain POSIX sh, so that it runs the same whether called directly or as `sh check-layers.sh`.
+# Plain POSIX sh and awk: one find and one awk pass over every file, whether called directly or
+# as `sh check-layers.sh`.
 set -eu
 
 root=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
 cd "$root"
 
-subsystems_below_commands="controller link line core platform resources"
-commands="params update isp motor"
-subsystems="app $commands $subsystems_below_commands"
-backends="posix win32 sim headless"
-
-# The folders of ours that a file in folder $1 may include, itself always among them.
-allowed_folders() {
-    case $1 in
-        platform) echo "platform" ;;
-        core) echo "core platform" ;;
-        resources) echo "resources" ;;
-        line) echo "line core platform resources" ;;
-        link) echo "link line core platform resources" ;;
-        controller) echo "controller link line core platform resources" ;;
-        params | update | isp | motor) echo "$1 $subsystems_below_commands" ;;
-        app) echo "$subsystems" ;;
-        # The backends implement the platform interfaces; the headless form is built from the
-        # dialog templates.
-        posix | win32 | sim) echo "$1 platform" ;;
-        headless) echo "headless platform resources" ;;
-        # Front ends wire backends into the state and run the subsystems; only gui/ is Qt.
-        gui) echo "gui $subsystems $backends" ;;
-        cli | vlupd) echo "$1 $subsystems $backends" ;;
-        # The native Win32 window, a front end beside gui/.
-        win32gui) echo "win32gui $subsystems $backends" ;;
-        tests | bench | fuzz) echo "*" ;;
-        # Build-time helpers of the package (the icon sizes), no part of the program.
-        packaging) echo "packaging" ;;
-        *) return 1 ;;
-    esac
+# Every file of the tree (so that an include can be told to be one of ours), in name order.
+find . -path './.*' -prune -o -path './build*' -prune -o -type f -print | sed 's|^\./||' |
+    LC_ALL=C sort | awk '
+function words(list, set,    parts, n, i) {
+    n = split(list, parts, " ")
+    for (i = 1; i <= n; i++) set[parts[i]] = 1
 }
 
-known_folders="$subsystems $backends gui win32gui cli vlupd tests bench fuzz packaging"
-
-is_known_folder() {
-    case " $known_folders " in
-        *" $1 "*) return 0 ;;
-        *) return 1 ;;
-    esac
+BEGIN {
+    subsystems_below_commands = "controller link line core platform resources"
+    commands = "params update isp motor"
+    subsystems = "app " commands " " subsystems_below_commands
+    backends = "posix win32 sim headless"
+    words(subsystems " " backends " gui win32gui cli vlupd tests bench fuzz packaging", known)
 }
 
-qt_allowed() {
-    case $1 in gui | tests | bench | fuzz | packaging) return 0 ;; *) return 1 ;; esac
+# The folders of ours that a file in folder f may include, itself always among them; "*" for
+# any, "" for a folder without a rule.
+function allowed_folders(f) {
+    if (f == "platform") return "platform"
+    if (f == "core") return "core platform"
+    if (f == "resources") return "resources"
+    if (f == "line") return "line core platform resources"
+    if (f == "link") return "link line core platform resources"
+    if (f == "controller") return "controller link line core platform resources"
+    if (f == "params" || f == "update" || f == "isp" || f == "motor")
+        return f " " subsystems_below_commands
+    if (f == "app") return subsystems
+    # The backends implement the platform interfaces; the headless form is built from the
+    # dialog templates.
+    if (f == "posix" || f == "win32" || f == "sim") return f " platform"
+    if (f == "headless") return "headless platform resources"
+    # Front ends wire backends into the state and run the subsystems; only gui/ is Qt.
+    if (f == "gui" || f == "cli" || f == "vlupd") return f " " subsystems " " backends
+    # The native Win32 window, a front end beside gui/.
+    if (f == "win32gui") return "win32gui " subsystems " " backends
+    if (f == "tests" || f == "bench" || f == "fuzz") return "*"
+    # Build-time helpers of the package (the icon sizes), no part of the program.
+    if (f == "packaging") return "packaging"
+    return ""
 }
 
-windows_allowed() {
-    case $1 in win32 | win32gui | tests | bench | fuzz) return 0 ;; *) return 1 ;; esac
+function is_test_tree(f) {
+    return f == "tests" || f == "bench" || f == "fuzz"
+}
+
+# The system headers: which folders may include each family.
+function qt_allowed(f) { return f == "gui" || f == "packaging" || is_test_tree(f) }
+function terminal_allowed(f) { return f == "posix" || is_test_tree(f) }
+function posix_allowed(f) { return f == "posix" || f == "sim" || is_test_tree(f) }
+function windows_allowed(f) { return f == "win32" || f == "win32gui" || is_test_tree(f) }
+
+function is_qt_header(h) {
+    return h ~ /^Q[A-Za-z]+(\/|$)/ || h ~ /^Qt[A-Za-z]*\//
+}
+
+function is_terminal_header(h) {
+    return h ~ /^(termios\.h|sys\/ioctl\.h|sys\/ttycom\.h|pty\.h|asm\/termbits\.h|asm\/termios\.h|asm\/ioctls\.h|linux\/serial\.h|linux\/termios\.h|linux\/tty.*\.h)$/
+}
+
+# The POSIX headers that stand for a call to the system: files, processes, users, directories.
+function is_posix_header(h) {
+    return h ~ /^(fcntl\.h|unistd\.h|termios\.h|pwd\.h|dirent\.h|sys\/.*)$/
 }
 
 # <windows.h> and the headers of the Win32 API that come with it or beside it.
-is_windows_header() {
-    case $1 in
-        windows.h | windowsx.h | win[a-z]*.h | setupapi.h | devguid.h | devpkey.h | cfgmgr32.h | \
-            initguid.h | timeapi.h | mmsystem.h | shellapi.h | shlobj.h | shlwapi.h | \
-            knownfolders.h | commctrl.h | commdlg.h | objbase.h | ole2.h | fileapi.h | \
-            handleapi.h | processenv.h | synchapi.h | sysinfoapi.h | io.h | direct.h) return 0 ;;
-        *) return 1 ;;
-    esac
+function is_windows_header(h) {
+    return h ~ /^(windows\.h|windowsx\.h|win[a-z].*\.h|setupapi\.h|devguid\.h|devpkey\.h|cfgmgr32\.h|initguid\.h|timeapi\.h|mmsystem\.h|shellapi\.h|shlobj\.h|shlwapi\.h|knownfolders\.h|commctrl\.h|commdlg\.h|objbase\.h|ole2\.h|fileapi\.h|handleapi\.h|processenv\.h|synchapi\.h|sysinfoapi\.h|io\.h|direct\.h)$/
 }
 
-terminal_allowed() {
-    case $1 in posix | tests | bench | fuzz) return 0 ;; *) return 1 ;; esac
+# The rule a system header of file in folder f breaks, or "".
+function system_header_rule(f, h) {
+    if (is_qt_header(h) && !qt_allowed(f)) return "Qt"
+    if (is_terminal_header(h) && !terminal_allowed(f)) return "terminal or ioctl headers"
+    if (is_posix_header(h) && !posix_allowed(f)) return "POSIX headers"
+    if (is_windows_header(h) && !windows_allowed(f)) return "Windows headers"
+    return ""
 }
 
-is_qt_header() {
-    printf '%s\n' "$1" | grep -Eq '^Q[A-Za-z]+(/|$)|^Qt[A-Za-z]*/'
+# path with its "." and ".." steps taken, as realpath -m --relative-to=. gives it.
+function normalized(path,    parts, n, i, kept, k, out) {
+    n = split(path, parts, "/")
+    k = 0
+    for (i = 1; i <= n; i++) {
+        if (parts[i] == "" || parts[i] == ".") continue
+        if (parts[i] == ".." && k > 0 && kept[k] != "..") { k--; continue }
+        kept[++k] = parts[i]
+    }
+    out = ""
+    for (i = 1; i <= k; i++) out = out (i > 1 ? "/" : "") kept[i]
+    return out == "" ? "." : out
 }
 
-is_terminal_header() {
-    case $1 in
-        termios.h | sys/ioctl.h | sys/ttycom.h | pty.h | asm/termbits.h | asm/termios.h | \
-            asm/ioctls.h | linux/serial.h | linux/termios.h | linux/tty*.h) return 0 ;;
-        *) return 1 ;;
-    esac
+# The folder of ours that include h in file names, or "" for a header from outside. The
+# directory of the including file is searched first, as the compiler does.
+function included_folder(file, h,    dir, target, top) {
+    dir = file
+    sub(/\/[^\/]*$/, "", dir)
+    target = dir "/" h
+    if (h ~ /\.\./) target = normalized(target)
+    if (!(target in present)) {
+        target = h
+    }
+    if (target !~ /\//) return ""
+    top = target
+    sub(/\/.*/, "", top)
+    return top in known ? top : ""
 }
 
-# Sets target_folder to the folder of ours that include "$2" in file $1 names, or to nothing
-# for a header from outside. The including file's own directory is searched first, as the
-# compiler does.
-find_included_folder() {
-    target_folder=""
-    if [ -e "${1%/*}/$2" ]; then
-        target=${1%/*}/$2
-        case $2 in
-            *..*) target=$(realpath -m --relative-to=. "$target") ;;
-        esac
-    else
-        target=$2
-    fi
-    case $target in
-        */*) is_known_folder "${target%%/*}" && target_folder=${target%%/*} ;;
-    esac
-    return 0
+function report(where, what) {
+    print where ": " what
+    failures++
 }
 
-failures=0
-report() {
-    echo "$1: $2" >&2
-    failures=$((failures + 1))
-}
-
-missing_rules=""
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-find . -path './.*' -prune -o -path './build*' -prune -o -type f \
-    \( -name '*.cpp' -o -name '*.cc' -o -name '*.c' -o -name '*.h' -o -name '*.hpp' \) \
-    -print | sed 's|^\./||' | grep / | sort >"$work/files"
-
-while IFS= read -r file; do
-    folder=${file%%/*}
-    if ! allowed=$(allowed_folders "$folder"); then
-        case " $missing_rules " in
-            *" $folder "*) ;;
-            *) missing_rules="$missing_rules $folder" ;;
-        esac
-        continue
-    fi
-    # Each include as "line quote header", the quote being " or <.
-    sed -n "=;s/^[[:space:]]*#[[:space:]]*include[[:space:]]*\([\"<]\)\([^\">]*\)[\">].*/\1 \2/p" \
-        "$file" | sed -n '/^[0-9][0-9]*$/{h;d;};/^["<] /{H;x;s/\n/ /p;}' >"$work/includes"
-    while read -r line quote header; do
-        if [ "$quote" = "<" ]; then
-            if is_qt_header "$header" && ! qt_allowed "$folder"; then
-                report "$file:$line" "$folder/ may not include Qt: <$header>"
-            elif is_terminal_header "$header" && ! terminal_allowed "$folder"; then
-                report "$file:$line" "$folder/ may not include terminal or ioctl headers: <$header>"
-            elif is_windows_header "$header" && ! windows_allowed "$folder"; then
-                report "$file:$line" "$folder/ may not include Windows headers: <$header>"
-            fi
+function check_file(file,    f, allowed, line, number, rest, quote, h, rule, target) {
+    f = file
+    sub(/\/.*/, "", f)
+    allowed = allowed_folders(f)
+    if (allowed == "") {
+        if (!(f in missing)) {
+            missing[f] = 1
+            missing_order[++missing_count] = f
+        }
+        return
+    }
+    number = 0
+    while ((getline line < file) > 0) {
+        number++
+        if (line !~ /^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]*[">]/) continue
+        rest = line
+        sub(/^[[:space:]]*#[[:space:]]*include[[:space:]]*/, "", rest)
+        quote = substr(rest, 1, 1)
+        h = substr(rest, 2)
+        sub(/[">].*/, "", h)
+        if (quote == "<") {
+            rule = system_header_rule(f, h)
+            if (rule != "") report(file ":" number, f "/ may not include " rule ": <" h ">")
             # An angle include of one of our own headers is judged as a quoted one.
-            [ -e "$header" ] || continue
-        fi
-        find_included_folder "$file" "$header"
-        if [ -z "$target_folder" ] || [ "$allowed" = "*" ]; then
-            continue
-        fi
-        case " $allowed " in
-            *" $target_folder "*) ;;
-            *) report "$file:$line" "$folder/ may not include $target_folder/: \"$header\"" ;;
-        esac
-    done <"$work/includes"
-done <"$work/files"
+            if (!(h in present)) continue
+        }
+        target = included_folder(file, h)
+        if (target == "" || allowed == "*") continue
+        if (index(" " allowed " ", " " target " ") == 0)
+            report(file ":" number, f "/ may not include " target "/: \"" h "\"")
+    }
+    close(file)
+}
 
-for folder in $missing_rules; do
-    report "$folder/" "no include rule for this folder in scripts/check-layers.sh"
-done
+{
+    present[$0] = 1
+    if ($0 ~ /\// && $0 ~ /\.(cpp|cc|c|h|hpp)$/) sources[++source_count] = $0
+}
 
-if [ "$failures" -gt 0 ]; then
-    echo "check-layers: $failures include rule violation(s)" >&2
-    exit 1
-fi
+END {
+    for (i = 1; i <= source_count; i++) check_file(sources[i])
+    for (i = 1; i <= missing_count; i++)
+        report(missing_order[i] "/", "no include rule for this folder in scripts/check-layers.sh")
+    if (failures > 0) {
+        print "check-layers: " failures " include rule violation(s)"
+        exit 1
+    }
+}' >&2
+
 echo "check-layers: every include keeps to the layers"

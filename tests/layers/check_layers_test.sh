@@ -27,6 +27,20 @@ cases=(
     'posix/port_map.cpp|#include <windows.h>|posix/ may not include Windows headers'
     'params/param_map.cpp|#include <setupapi.h>|params/ may not include Windows headers'
     'win32/qpc_tick_clock.cpp|#include "sim/simulator.h"|win32/ may not include sim/'
+    'cli/cli.cpp|#include "../gui/qt_desktop.h"|cli/ may not include gui/'
+    'app/kept_sets.cpp|#include <sys/stat.h>|app/ may not include POSIX headers: <sys/stat.h>'
+    'controller/settings_file.cpp|#include <fcntl.h>|controller/ may not include POSIX headers'
+    'cli/main.cpp|#include <unistd.h>|cli/ may not include POSIX headers: <unistd.h>'
+    'core/program_state.h|#include <pwd.h>|core/ may not include POSIX headers: <pwd.h>'
+    'vlupd/vlupd.cpp|#include <dirent.h>|vlupd/ may not include POSIX headers: <dirent.h>'
+    'win32/qpc_tick_clock.cpp|#include <sys/types.h>|win32/ may not include POSIX headers'
+)
+# Includes the rules allow, planted beside them: none of them may be reported.
+allowed=(
+    'posix/port_map.cpp|#include <sys/stat.h>'
+    'sim/sim_core.cpp|#include <unistd.h>'
+    'tests/core/decimal_text_test.cpp|#include <dirent.h>'
+    'app/shell.cpp|#include <sysexits.h>'
 )
 
 # Every row planted at once, each in a file of its own: each must be reported.
@@ -36,6 +50,10 @@ for row in "${cases[@]}"; do
     mkdir -p "$(dirname "$copy/$file")"
     echo "$planted" >>"$copy/$file"
     expected_lines+=("$file:$(wc -l <"$copy/$file"): $expected")
+done
+for row in "${allowed[@]}"; do
+    IFS='|' read -r file planted <<<"$row"
+    echo "$planted" >>"$copy/$file"
 done
 if "$check" "$copy" >/dev/null 2>"$copy/out"; then
     echo "FAIL: the planted includes passed the check" >&2
@@ -48,5 +66,10 @@ for expected in "${expected_lines[@]}"; do
         failed=1
     fi
 done
+# Nothing else: the allowed includes and the sources as they were stay unreported.
+if ! grep -qxF "check-layers: ${#cases[@]} include rule violation(s)" "$copy/out"; then
+    echo "FAIL: more or fewer than the ${#cases[@]} planted violations reported" >&2
+    failed=1
+fi
 [[ $failed -eq 0 ]] || cat "$copy/out" >&2
 exit $failed
