@@ -3,11 +3,37 @@
 #include "controller/cell_map.h"
 #include "core/decimal_text.h"
 #include "core/message_box.h"
+#include "core/program_version.h"
 
 namespace vl {
+namespace {
+
+// Whether the package's version ("0.20") names the version the about box ends with and the
+// controller is told of (0x20, shown "  20"): its digits after "0." read as hexadecimal.
+constexpr bool package_version_names(std::string_view package_version, unsigned program_version) {
+    if (!package_version.starts_with("0.") || package_version.size() == 2) {
+        return false;
+    }
+    unsigned digits = 0;
+    for (const char c : package_version.substr(2)) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        digits = digits * 16 + static_cast<unsigned>(c - '0');
+    }
+    return digits == program_version;
+}
+
+// The two are set in two places (the project's version for the package, the protocol's constant
+// for the controller); a user matches the about box against the package, so they never part.
+static_assert(package_version_names(kProgramVersion, kSetupProgramVersion),
+              "the project's version in CMakeLists.txt must be 0. and the digits of "
+              "kSetupProgramVersion");
+
+}  // namespace
 
 std::string about_text() {
-    std::string text = "Varlo-Tork4 Setup\n";
+    std::string text = "Varlo-Tork4 Setup " + std::string(kProgramVersion) + "\n";
     text += "Einstellprogramm für den Varlo-Tork4 Drehzahlsteller, 2026\n";
     text += "Hilfe und Updates: ";
     text += kServicePageUrl;

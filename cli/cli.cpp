@@ -7,6 +7,7 @@
 #include "cli/cli_commands.h"
 #include "cli/exit_status.h"
 #include "cli/quieting_port.h"
+#include "core/program_version.h"
 #include "posix/monotonic_tick_clock.h"
 #include "posix/posix_serial_device.h"
 #include "sim/simulator.h"
@@ -16,6 +17,22 @@ namespace {
 
 constexpr const char* kDescription =
     "vlsetup-cli: sets up the Varlo-Tork4 speed controller through its adapter, without a window.";
+
+// A wrong command line: what is wrong, and where to read more; the status 64.
+int usage_error(CliEnvironment& env, const std::string& what) {
+    env.err << "vlsetup-cli: " << what << "\nRun with --help for more information.\n";
+    return kExitUsage;
+}
+
+// What a failed parse tells the user. A first word that is no command is named as such: CLI11
+// would only say that a command is required.
+std::string parse_failure_text(const CLI::App& app, const CLI::ParseError& error) {
+    const std::vector<std::string> rest = app.remaining();
+    if (app.get_subcommands().empty() && !rest.empty() && !rest.front().starts_with('-')) {
+        return "unknown command '" + rest.front() + "'";
+    }
+    return error.what();
+}
 
 void add_global_options(CLI::App& app, CliOptions& o) {
     app.add_option("--port", o.port,
@@ -108,8 +125,7 @@ Backend make_backend(const CliOptions& o, const CliEnvironment& env) {
 int run_controller_command(const CliOptions& o, CliEnvironment& env) {
     const std::optional<std::string> port = chosen_port(o, env);
     if (!port) {
-        env.err << "vlsetup-cli: no usable port: give --port COM1 to COM8 or a device path\n";
-        return kExitUsage;
+        return usage_error(env, "no usable port: give --port COM1 to COM8 or a device path");
     }
     // A COM name on the real ports goes through vlsetup.ports: a file the program would read
     // only in part could send the commands to another device than the one meant.
@@ -134,14 +150,18 @@ int run_cli(const std::vector<std::string>& args, CliEnvironment& env) {
     CLI::App app{kDescription, "vlsetup-cli"};
     app.footer(std::string(exit_code_table()));
     app.require_subcommand(1);
+    app.set_version_flag("--version", version_line("vlsetup-cli"));
     add_global_options(app, o);
     add_commands(app, o);
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error, env.out, env.err);
-        return code == 0 ? kExitOk : kExitUsage;
+        if (error.get_exit_code() == 0) {  // --help and --version end the parse this way
+            static_cast<void>(app.exit(error, env.out, env.err));
+            return kExitOk;
+        }
+        return usage_error(env, parse_failure_text(app, error));
     }
     o.command = app.get_subcommands().front()->get_name();
     if (o.command == "ports") {
@@ -151,8 +171,7 @@ int run_cli(const std::vector<std::string>& args, CliEnvironment& env) {
         return run_sets(o, env);
     }
     if ((o.command == "lock" || o.command == "unlock") && !o.rc_setup && !o.test_program) {
-        env.err << "vlsetup-cli: " << o.command << " needs --rc-setup and/or --test-program\n";
-        return kExitUsage;
+        return usage_error(env, o.command + " needs --rc-setup and/or --test-program");
     }
     return run_controller_command(o, env);
 }

@@ -11,6 +11,7 @@
 #include "app/kept_sets.h"
 #include "app/shell.h"
 #include "core/program_state.h"
+#include "core/program_version.h"
 #include "gui/program_icon.h"
 #include "gui/qt_desktop.h"
 #include "gui/qt_start.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: vlsetup [--simulate]\n";
+constexpr const char* kUsage = "usage: vlsetup [--simulate] [--version]\n";
 
 int run_simulated(vl::Desktop& desktop, const std::string& start_directory) {
     vl::sim::SimOptions options;
@@ -50,9 +51,10 @@ int run_on_serial_ports(vl::Desktop& desktop, const std::string& start_directory
     return vl::start_program(state);
 }
 
-bool asks_for_help(int argc, char** argv) {
+bool has_argument(int argc, char** argv, const char* name, const char* short_name = nullptr) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        if (std::strcmp(argv[i], name) == 0 ||
+            (short_name != nullptr && std::strcmp(argv[i], short_name) == 0)) {
             return true;
         }
     }
@@ -62,8 +64,13 @@ bool asks_for_help(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (asks_for_help(argc, argv)) {  // answered without a display
+    // Both answered without a display.
+    if (has_argument(argc, argv, "--help", "-h")) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (has_argument(argc, argv, "--version")) {
+        std::printf("%s\n", vl::version_line("vlsetup").c_str());
         return 0;
     }
     // Qt aborts the process when it finds no screen; say so plainly and end instead.

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string_view>
 
+#include "controller/controller_identity.h"
 #include "update/update_messages.h"
 
 namespace vl::pack {
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 std::string hex4(int value) {
     char text[8];
@@ -18,6 +22,11 @@ std::string hex4(int value) {
 
 std::string version_text(const std::optional<int>& version) {
     return version ? hex4(*version) : "none";
+}
+
+// A version of the name can name a controller the program updates.
+bool names_updatable(const std::optional<int>& version) {
+    return version && family_accepted(*version);
 }
 
 std::string fault_text(RecordFault fault) {
@@ -39,12 +48,17 @@ std::string fault_text(RecordFault fault) {
 }
 
 // What the program shows when it refuses the file; empty for a file it accepts.
-std::string_view program_message(Refusal refusal) {
+std::string_view program_message(const UpdateFileReport& report, Refusal refusal) {
     switch (refusal) {
         case Refusal::None:
             break;
         case Refusal::CannotOpen:
             return kFileNotReadable;
+        case Refusal::FitsNoController:
+            return kFileNotCompatible;
+        case Refusal::TooLarge:
+            // The step that opens the file for its form refuses it.
+            return report.form == UpdateFileForm::ScrambledForm ? kWrongFile : kFileError1;
         case Refusal::WrongFile:
             return kWrongFile;
         case Refusal::NoRecord:
@@ -63,6 +77,10 @@ std::string refusal_text(Refusal refusal) {
             return "accepted";
         case Refusal::CannotOpen:
             return "refused: the file cannot be opened";
+        case Refusal::FitsNoController:
+            return "refused: its name carries no version of a controller the program updates";
+        case Refusal::TooLarge:
+            return "refused: the file is larger than any update file";
         case Refusal::WrongFile:
             return "refused: the checksum does not match";
         case Refusal::NoRecord:
@@ -81,6 +99,10 @@ std::string_view refusal_key(Refusal refusal) {
             return "accepted";
         case Refusal::CannotOpen:
             return "cannot_open";
+        case Refusal::FitsNoController:
+            return "fits_no_controller";
+        case Refusal::TooLarge:
+            return "too_large";
         case Refusal::WrongFile:
             return "wrong_checksum";
         case Refusal::NoRecord:
@@ -108,33 +130,52 @@ std::string_view fault_key(RecordFault fault) {
     return "";
 }
 
-// A JSON string: quotes, backslashes and control characters escaped; other bytes as they are.
-std::string json_string(std::string_view text) {
-    std::string json = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(c));
-            json += escaped;
-        } else {
-            json += c;
-        }
-    }
-    return json + "\"";
-}
-
-std::string json_or_null(bool present, const std::string& json) {
-    return present ? json : "null";
-}
-
 std::pair<int, int> address_range(const std::vector<LoadByte>& loads) {
     const auto [lowest, highest] = std::minmax_element(
         loads.begin(), loads.end(),
         [](const LoadByte& a, const LoadByte& b) { return a.address < b.address; });
     return {lowest->address, highest->address};
+}
+
+// The pages of the loads in file order, and the records that come back to a page already left.
+void count_pages(UpdateFileReport& report) {
+    std::set<int> pages;
+    int current = -1;
+    for (std::size_t at = 0; at < report.loads.size(); ++at) {
+        const int page = report.loads[at].address / kUpdatePageSize;
+        if (page != current && pages.contains(page)) {
+            report.page_returns.push_back({static_cast<int>(at) + 1, page});
+        }
+        pages.insert(page);
+        current = page;
+    }
+    report.page_count = static_cast<int>(pages.size());
+}
+
+// "record 70 returns to page 0, which an earlier record left: the page is programmed again,
+// and its earlier bytes are lost" and how many more there are.
+std::string page_return_warning(const std::vector<PageReturn>& returns) {
+    const PageReturn& first = returns.front();
+    std::string text = "record " + std::to_string(first.record_number) + " returns to page " +
+                       std::to_string(first.page) +
+                       ", which an earlier record left: the page is programmed again, and its "
+                       "earlier bytes are lost";
+    if (returns.size() > 1) {
+        text += " (" + std::to_string(returns.size() - 1) + " more returns)";
+    }
+    return text;
+}
+
+void read_records(UpdateFileReport& report, const std::string& path, uint32_t start_key) {
+    UpdateReader reader;
+    if (open_update_reader(reader, path, report.form, start_key) != 0) {
+        report.opened = false;
+        return;
+    }
+    report.scan = scan_update_records(reader, [&](const RecordValues& values) {
+        report.loads.push_back({values.address, values.data_byte});
+    });
+    count_pages(report);
 }
 
 }  // namespace
@@ -143,37 +184,37 @@ UpdateFileReport inspect_update_file(const std::string& path) {
     UpdateFileReport report;
     report.file_name = path.substr(path.find_last_of('/') + 1);
     report.versions = read_update_file_versions(report.file_name);
-    const std::optional<UpdateFileForm> form = detect_update_form(path);
-    if (!form) {
-        return report;
-    }
-    report.form = *form;
-    uint32_t start_key = 0;
-    if (report.form == UpdateFileForm::ScrambledForm) {
-        const ScrambledCheck check = verify_scrambled_file(path);
-        if (check.verdict == ScrambledVerdict::CannotOpen) {
-            return report;
-        }
-        report.checksum = check.verdict;
-        start_key = check.start_key;
-    }
-    UpdateReader reader;
-    if (open_update_reader(reader, path, report.form, start_key) != 0) {
+    const UpdateInput input = open_update_input(path);
+    if (!input) {
         return report;
     }
     report.opened = true;
-    std::set<int> pages;
-    report.scan = scan_update_records(reader, [&](const RecordValues& values) {
-        report.loads.push_back({values.address, values.data_byte});
-        pages.insert(values.address / kUpdatePageSize);
-    });
-    report.page_count = static_cast<int>(pages.size());
+    report.too_large = update_input_too_large(input.get());
+    report.form = detect_update_form(input.get());
+    if (report.too_large) {
+        return report;
+    }
+    uint32_t start_key = 0;
+    if (report.form == UpdateFileForm::ScrambledForm) {
+        std::rewind(input.get());
+        const ScrambledCheck check = verify_scrambled_input(input.get());
+        report.checksum = check.verdict;
+        start_key = check.start_key;
+    }
+    read_records(report, path, start_key);
     return report;
 }
 
 Refusal refusal_of(const UpdateFileReport& report) {
     if (!report.opened) {
         return Refusal::CannotOpen;
+    }
+    // The program compares the controller's version with the name's before it reads the file.
+    if (!names_updatable(report.versions.first) && !names_updatable(report.versions.second)) {
+        return Refusal::FitsNoController;
+    }
+    if (report.too_large) {
+        return Refusal::TooLarge;
     }
     if (report.checksum == ScrambledVerdict::Mismatch) {
         return Refusal::WrongFile;
@@ -195,9 +236,11 @@ std::string format_report(const UpdateFileReport& report) {
     std::string text = "file:      " + report.file_name + "\n";
     text += "versions:  " + version_text(report.versions.first) + ", " +
             version_text(report.versions.second) + "\n";
+    const bool scrambled = report.form == UpdateFileForm::ScrambledForm;
     if (report.opened) {
-        const bool scrambled = report.form == UpdateFileForm::ScrambledForm;
         text += std::string("form:      ") + (scrambled ? "scrambled" : "plain") + "\n";
+    }
+    if (report.opened && !report.too_large) {
         text += "checksum:  ";
         text += !scrambled                                     ? "none (plain form)"
                 : report.checksum == ScrambledVerdict::Matches ? "matches"
@@ -215,45 +258,50 @@ std::string format_report(const UpdateFileReport& report) {
             const auto [lowest, highest] = address_range(report.loads);
             text += "addresses: " + hex4(lowest) + " to " + hex4(highest) + "\n";
         }
+        if (!report.page_returns.empty()) {
+            text += "warning:   " + page_return_warning(report.page_returns) + "\n";
+        }
     }
     const Refusal refusal = refusal_of(report);
     text += "verdict:   " + refusal_text(refusal);
     if (refusal != Refusal::None) {
-        text += " (\"" + std::string(program_message(refusal)) + "\")";
+        text += " (\"" + std::string(program_message(report, refusal)) + "\")";
     }
     return text + "\n";
 }
 
 std::string format_report_json(const UpdateFileReport& report) {
-    const auto version = [](const std::optional<int>& v) {
-        return json_or_null(v.has_value(), v ? json_string(hex4(*v)) : "");
-    };
-    const bool scrambled = report.form == UpdateFileForm::ScrambledForm;
+    const auto version = [](const std::optional<int>& v) { return v ? Json(hex4(*v)) : Json(); };
     const Refusal refusal = refusal_of(report);
-    std::string json = "{\"file\": " + json_string(report.file_name);
-    json += ", \"versions\": [" + version(report.versions.first) + ", " +
-            version(report.versions.second) + "]";
-    json += ", \"form\": " +
-            json_or_null(report.opened, json_string(scrambled ? "scrambled" : "plain"));
-    json += ", \"checksum\": " +
-            json_or_null(
-                report.checksum.has_value(),
-                json_string(report.checksum == ScrambledVerdict::Matches ? "matches" : "mismatch"));
-    json += ", \"records\": " + std::to_string(report.scan.record_count);
-    json +=
-        ", \"first_broken_record\": " +
-        json_or_null(report.scan.first_fault_number != 0,
-                     "{\"number\": " + std::to_string(report.scan.first_fault_number) +
-                         ", \"rule\": " + json_string(fault_key(report.scan.first_fault)) + "}");
-    json += ", \"pages\": " + std::to_string(report.page_count);
+    Json json;
+    json["file"] = report.file_name;
+    json["versions"] =
+        Json::array({version(report.versions.first), version(report.versions.second)});
+    json["form"] = report.opened
+                       ? Json(report.form == UpdateFileForm::ScrambledForm ? "scrambled" : "plain")
+                       : Json();
+    json["checksum"] =
+        report.checksum
+            ? Json(*report.checksum == ScrambledVerdict::Matches ? "matches" : "mismatch")
+            : Json();
+    json["records"] = report.scan.record_count;
+    json["first_broken_record"] = report.scan.first_fault_number == 0
+                                      ? Json()
+                                      : Json{{"number", report.scan.first_fault_number},
+                                             {"rule", fault_key(report.scan.first_fault)}};
+    json["pages"] = report.page_count;
     const bool any = !report.loads.empty();
     const std::pair<int, int> range = any ? address_range(report.loads) : std::pair{0, 0};
-    json += ", \"lowest_address\": " + json_or_null(any, json_string(hex4(range.first)));
-    json += ", \"highest_address\": " + json_or_null(any, json_string(hex4(range.second)));
-    json += ", \"verdict\": " + json_string(refusal_key(refusal));
-    json += ", \"message\": " +
-            json_or_null(refusal != Refusal::None, json_string(program_message(refusal)));
-    return json + "}\n";
+    json["lowest_address"] = any ? Json(hex4(range.first)) : Json();
+    json["highest_address"] = any ? Json(hex4(range.second)) : Json();
+    json["page_returns"] = Json::array();
+    for (const PageReturn& page_return : report.page_returns) {
+        json["page_returns"].push_back(
+            {{"record", page_return.record_number}, {"page", page_return.page}});
+    }
+    json["verdict"] = refusal_key(refusal);
+    json["message"] = refusal == Refusal::None ? Json() : Json(program_message(report, refusal));
+    return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace vl::pack

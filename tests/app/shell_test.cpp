@@ -12,6 +12,7 @@
 
 #include "app/help_menu.h"
 #include "controller/settings_file.h"
+#include "core/program_version.h"
 #include "headless/scripted_desktop.h"
 #include "resources/ids.h"
 #include "tests/app/no_port.h"
@@ -163,7 +164,9 @@ TEST_F(ShellTest, AboutBoxCreditsTheProgramAndEndsWithTheVersion) {
     EXPECT_EQ(box.text.substr(box.text.size() - tail.size()), tail);
     const std::string credits = box.text.substr(0, box.text.size() - tail.size() + 1);
     EXPECT_EQ(std::count(credits.begin(), credits.end(), '\n'), 3);
-    EXPECT_NE(credits.find("Varlo-Tork4 Setup"), std::string::npos);
+    // The first credit line names the version as the package and --version give it.
+    EXPECT_TRUE(credits.starts_with("Varlo-Tork4 Setup " + std::string(kProgramVersion) + "\n"))
+        << credits;
     EXPECT_NE(credits.find("2026"), std::string::npos);
     EXPECT_NE(credits.find(kServicePageUrl), std::string::npos);
 }

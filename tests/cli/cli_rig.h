@@ -2,6 +2,7 @@
 // vlsetup-cli run in-process on the simulated adapter and controller in virtual time: the
 // command line's streams are captured, its start directory and set directory are fresh ones.
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -50,7 +51,9 @@ class CliRig {
                                 .sets_directory = sets_directory(),
                                 .serial = port != nullptr ? port : &sim.serial(),
                                 .clock = &sim.clock()};
-        args.insert(args.begin(), {"--port", "COM1"});
+        if (std::find(args.begin(), args.end(), "--port") == args.end()) {
+            args.insert(args.begin(), {"--port", "COM1"});
+        }
         const int status = cli::run_cli(args, env);
         return {status, out.str(), err.str()};
     }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "core/program_version.h"
 #include "sim/controller_presets.h"
 #include "tests/cli/cli_rig.h"
 
@@ -108,18 +109,40 @@ TEST(Cli, FailuresBeforeTheControllerHaveTheirOwnStatus) {
     struct Case {
         std::vector<std::string> args;
         int status;
+        std::string first_error_line;
     } cases[] = {
-        {{"frobnicate"}, 64},
-        {{"write"}, 64},
-        {{"lock"}, 64},
-        {{"--port", "LPT1", "read"}, 64},
-        {{"write", missing}, 66},
-        {{"diff", missing}, 66},
-        {{"read", "-o", rig.path("no/such/dir/set.json")}, 73},
+        {{"frobnicate"}, 64, "vlsetup-cli: unknown command 'frobnicate'"},
+        {{"--json", "frobnicate"}, 64, "vlsetup-cli: unknown command 'frobnicate'"},
+        {{}, 64, "vlsetup-cli: A subcommand is required"},
+        {{"write"}, 64, "vlsetup-cli: FILE is required"},
+        {{"read", "--bogus"}, 64, "vlsetup-cli: The following argument was not expected: --bogus"},
+        {{"lock"}, 64, "vlsetup-cli: lock needs --rc-setup and/or --test-program"},
+        {{"--port", "LPT1", "read"}, 64, "vlsetup-cli: no usable port"},
+        {{"write", missing}, 66, ""},
+        {{"diff", missing}, 66, ""},
+        {{"read", "-o", rig.path("no/such/dir/set.json")}, 73, ""},
     };
     for (const Case& c : cases) {
         const CliRun run = rig.run(c.args);
-        EXPECT_EQ(run.status, c.status) << c.args.front() << ": " << run.err;
+        EXPECT_EQ(run.status, c.status) << testing::PrintToString(c.args) << ": " << run.err;
+        EXPECT_TRUE(run.err.starts_with(c.first_error_line)) << run.err;
+        // A wrong command line says where to read more, on the line after what is wrong.
+        EXPECT_EQ(run.err.find("\nRun with --help for more information.\n") != std::string::npos,
+                  c.status == 64)
+            << run.err;
+    }
+    EXPECT_EQ(rig.writes_logged(), 0);
+}
+
+TEST(Cli, VersionIsTheProgramsAndNeedsNoCommand) {
+    CliRig rig;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, std::vector<std::string>{"read", "--version"}}) {
+        const CliRun run = rig.run(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out,
+                  "vlsetup-cli (Varlo-Tork4 Setup) " + std::string(kProgramVersion) + "\n");
+        EXPECT_EQ(run.err, "");
     }
     EXPECT_EQ(rig.writes_logged(), 0);
 }

@@ -91,6 +91,14 @@ help)
     printf '%s\n' "$out"
     printf '%s\n' "$out" | grep -q "$program" || fail "$program --help does not name the program"
     ;;
+version)
+    # The version each program gives is the package's: the one number a user matches.
+    program=$1
+    expected="$program (Varlo-Tork4 Setup) $(dpkg-deb --field "$deb" Version)"
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tree/usr/bin/$program" --version) ||
+        fail "$program --version ended with exit code $?"
+    [ "$out" = "$expected" ] || fail "$program --version says \"$out\", not \"$expected\""
+    ;;
 contents)
     # Every program with its manual page, and the files of the desktop and of udev.
     app_id=$1

@@ -9,10 +9,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/program_version.h"
 #include "tests/update/update_dir.h"
 #include "update/update_file.h"
 #include "vlupd/intel_hex.h"
@@ -23,6 +25,13 @@ namespace vl::pack {
 namespace {
 
 using testing::HasSubstr;
+using Json = nlohmann::json;
+
+std::string hex_text(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value));
+    return text;
+}
 
 // One Intel HEX record with its checksum.
 std::string hex_record(int type, int offset, const std::vector<int>& data) {
@@ -66,8 +75,8 @@ TEST(IntelHex, ReadsDataAtTheAddressesItsRecordsGive) {
          {{0x1010, 9}}},
         {"extended linear back to zero",
          hex_record(4, 0, {0x00, 0x01}) + hex_record(4, 0, {0x00, 0x00}) +
-             hex_record(0, 0x1FFF, {5}) + kEnd,
-         {{0x1FFF, 5}}},
+             hex_record(0, kHighestLoadAddress, {5}) + kEnd,
+         {{kHighestLoadAddress, 5}}},
         {"start addresses are ignored",
          hex_record(3, 0, {0, 0, 0x1E, 0}) + hex_record(5, 0, {0, 0, 0x1E, 0}) +
              hex_record(0, 2, {6}) + kEnd,
@@ -100,8 +109,9 @@ TEST(IntelHex, RefusesDamagedOrUnfittingFilesWithTheLine) {
         {":00\n" + kEnd, "line 1: the record's length does not match"},
         {wrong_sum + kEnd, "line 1: checksum"},
         {data + hex_record(6, 0, {}) + kEnd, "line 2: record type 06 is not known"},
-        {hex_record(0, 0x1FFF, {1, 2}) + kEnd,
-         "line 1: address 2000 is outside program memory (0000 to 1FFF)"},
+        {hex_record(0, kHighestLoadAddress, {1, 2}) + kEnd,
+         "line 1: address " + hex_text(kHighestLoadAddress + 1) +
+             " is outside program memory (0000 to " + hex_text(kHighestLoadAddress) + ")"},
         {hex_record(4, 0, {0, 1}) + hex_record(0, 0, {1}) + kEnd, "line 2: address 10000"},
         {hex_record(2, 0, {0x04, 0x00}) + hex_record(0, 0, {1}) + kEnd, "line 2: address 4000"},
         {data + "\n" + hex_record(0, 2, {9}) + kEnd,
@@ -198,40 +208,85 @@ TEST(Vlupd, PackedFilesOfBothFormsReadBackAsTheHexBytes) {
                                                            {0x1FFF, 0xFF}}));
 }
 
+// A file of the given bytes grown to more than the largest update file, without writing the
+// rest: the file system keeps it sparse.
+std::string put_oversized(const test::UpdateDirectory& dir, const std::string& name,
+                          const std::string& bytes, std::uintmax_t size = kLargestUpdateFile + 1) {
+    const std::string path = dir.put(name, bytes);
+    std::filesystem::resize_file(path, size);
+    return path;
+}
+
 TEST(Vlupd, CheckRefusesWhatTheProgramRefuses) {
     test::UpdateDirectory dir;
     std::string scrambled = scrambled_update_bytes(std::vector<LoadByte>{{0, 1}, {1, 2}, {2, 3}});
     scrambled[170] ^= 0x10;
+    const std::string good_plain = plain_update_text(std::vector<LoadByte>{{0, 1}, {1, 2}});
     struct Case {
-        std::string name;
-        std::string bytes;
+        std::string path;
         std::string line;
         std::string message;  // the program's, quoted in the verdict
     };
+    // Names that fit a controller, so that the file's own faults are what is refused.
     const Case cases[] = {
-        {"wrong.upd", scrambled, "checksum:  does not match\n", "wrong file!"},
-        {"header.upd", scrambled_update_bytes(std::vector<LoadByte>{}),
+        {dir.put("V1011-1012 wrong.upd", scrambled), "checksum:  does not match\n", "wrong file!"},
+        {dir.put("V1011-1012 header.upd", scrambled_update_bytes(std::vector<LoadByte>{})),
          "verdict:   refused: the file holds no record", "file error 4!"},
-        {"rule5.upd", "0000:0001\n0001-0002\n0002:000x\n",
+        {dir.put("V1011-1012 rule5.upd", "0000:0001\n0001-0002\n0002:000x\n"),
          "rules:     record 2 breaks them: no \":\" at position 4\n", "file error 5!"},
-        {"rule6.upd", "0000:0001\n0001:0002\n0002:000x\n", "rules:     record 3 breaks them",
+        {dir.put("V1011-1012 rule6.upd", "0000:0001\n0001:0002\n0002:000x\n"),
+         "rules:     record 3 breaks them", "file error 6!"},
+        {dir.put("V1011-1012 value.upd", "0000:00;1\n"), "in the address or the data byte",
          "file error 6!"},
-        {"value.upd", "0000:00;1\n", "in the address or the data byte", "file error 6!"},
-        {"page.upd", "1FFF:0001\n2000:0002\n",
+        {dir.put("V1011-1012 page.upd", "1FFF:0001\n2000:0002\n"),
          "rules:     record 2 breaks them: an address on a page above 127, beyond the flash\n",
          "file error 6!"},
         // An empty file is no plain file, and too short for a checksum.
-        {"empty.upd", "", "form:      scrambled\n", "wrong file!"},
+        {dir.put("V1011-1012 empty.upd", ""), "form:      scrambled\n", "wrong file!"},
+        // A name without versions, or with versions of no family the program updates, fits no
+        // controller, however sound the file.
+        {dir.put("firmware.upd", good_plain), "versions:  none, none\n", "Datei nicht kompatibel!"},
+        {dir.put("V2011-0012.upd", good_plain), "versions:  2011, 0012\n",
+         "Datei nicht kompatibel!"},
+        // Larger than any update file: refused from its size alone, by the step that opens it
+        // for its form.
+        {put_oversized(dir, "V1011-1012 big.upd", good_plain),
+         "form:      plain\nverdict:", "file error 1!"},
+        {put_oversized(dir, "V1011-1012 huge.upd", scrambled_update_bytes(std::vector<LoadByte>{}),
+                       std::uintmax_t{5} << 30),
+         "form:      scrambled\nverdict:", "wrong file!"},
     };
     for (const Case& c : cases) {
-        const VlupdRun run = vlupd({"check", dir.put(c.name, c.bytes)});
-        EXPECT_EQ(run.status, EX_DATAERR) << c.name;
-        EXPECT_THAT(run.out, HasSubstr(c.line)) << c.name;
+        const VlupdRun run = vlupd({"check", c.path});
+        EXPECT_EQ(run.status, EX_DATAERR) << c.path;
+        EXPECT_THAT(run.out, HasSubstr(c.line)) << c.path;
         EXPECT_THAT(run.out, testing::ContainsRegex("verdict:   refused: [^\n]* \\(\"" + c.message +
                                                     "\"\\)\n$"))
-            << c.name;
+            << c.path;
     }
     EXPECT_EQ(vlupd({"check", (dir.path() / "missing.upd").string()}).status, EX_NOINPUT);
+}
+
+TEST(Vlupd, CheckWarnsOfRecordsThatReturnToAPageAlreadyLeft) {
+    test::UpdateDirectory dir;
+    // Page 0, page 1, page 0 again (programmed a second time), page 1 again.
+    const std::string path = dir.put(
+        "V1011-1012.upd", plain_update_text(std::vector<LoadByte>{
+                              {0x00, 1}, {0x01, 2}, {0x40, 3}, {0x02, 4}, {0x41, 5}, {0x41, 6}}));
+    const VlupdRun run = vlupd({"check", path});
+    EXPECT_EQ(run.status, EX_OK) << "the update programs such a file";
+    EXPECT_THAT(run.out, HasSubstr("warning:   record 4 returns to page 0, which an earlier record "
+                                   "left: the page is programmed again, and its earlier bytes "
+                                   "are lost (1 more returns)\n"));
+    EXPECT_THAT(run.out, HasSubstr("verdict:   accepted\n"));
+    const Json json = Json::parse(vlupd({"check", "--json", path}).out);
+    EXPECT_EQ(json["page_returns"],
+              Json::parse(R"([{"record": 4, "page": 0}, {"record": 5, "page": 1}])"));
+    // Staying on a page, however many records it takes, is no return.
+    const VlupdRun in_order =
+        vlupd({"check", dir.put("V1011-1013.upd", plain_update_text(std::vector<LoadByte>{
+                                                      {0x41, 1}, {0x40, 2}, {0x80, 3}}))});
+    EXPECT_THAT(in_order.out, testing::Not(HasSubstr("warning")));
 }
 
 TEST(Vlupd, CheckReportsAsJsonToo) {
@@ -240,27 +295,37 @@ TEST(Vlupd, CheckReportsAsJsonToo) {
         dir.put("V1011-1012.upd", plain_update_text(std::vector<LoadByte>{{0x40, 1}, {3, 2}}));
     const VlupdRun accepted = vlupd({"check", "--json", good});
     EXPECT_EQ(accepted.status, EX_OK);
-    EXPECT_EQ(accepted.out,
-              "{\"file\": \"V1011-1012.upd\", \"versions\": [\"1011\", \"1012\"], \"form\": "
-              "\"plain\", \"checksum\": null, \"records\": 2, \"first_broken_record\": null, "
-              "\"pages\": 2, \"lowest_address\": \"0003\", \"highest_address\": \"0040\", "
-              "\"verdict\": \"accepted\", \"message\": null}\n");
+    // Laid out as vlsetup-cli lays out its documents.
+    EXPECT_TRUE(accepted.out.starts_with("{\n  \"file\": \"V1011-1012.upd\",\n")) << accepted.out;
+    EXPECT_EQ(Json::parse(accepted.out), Json::parse(R"({
+        "file": "V1011-1012.upd", "versions": ["1011", "1012"], "form": "plain",
+        "checksum": null, "records": 2, "first_broken_record": null, "pages": 2,
+        "lowest_address": "0003", "highest_address": "0040", "page_returns": [],
+        "verdict": "accepted", "message": null})"));
     std::string scrambled = scrambled_update_bytes(std::vector<LoadByte>{{0, 1}});
     scrambled[160] ^= 1;  // the address reads 1000 now, and the checksum tells
-    const VlupdRun refused = vlupd({"check", "--json", dir.put("a\"b\\\x01.upd", scrambled)});
+    const VlupdRun refused =
+        vlupd({"check", "--json", dir.put("V1011-1012 a\"b\\\x01.upd", scrambled)});
     EXPECT_EQ(refused.status, EX_DATAERR);
-    EXPECT_EQ(refused.out,
-              "{\"file\": \"a\\\"b\\\\\\u0001.upd\", \"versions\": [null, null], \"form\": "
-              "\"scrambled\", \"checksum\": \"mismatch\", \"records\": 1, "
-              "\"first_broken_record\": null, \"pages\": 1, \"lowest_address\": \"1000\", "
-              "\"highest_address\": \"1000\", "
-              "\"verdict\": \"wrong_checksum\", \"message\": \"wrong file!\"}\n");
+    EXPECT_EQ(Json::parse(refused.out), Json::parse(R"({
+        "file": "V1011-1012 a\"b\\\u0001.upd", "versions": ["1011", "1012"],
+        "form": "scrambled", "checksum": "mismatch", "records": 1,
+        "first_broken_record": null, "pages": 1, "lowest_address": "1000",
+        "highest_address": "1000", "page_returns": [], "verdict": "wrong_checksum",
+        "message": "wrong file!"})"));
+    const VlupdRun unfitting = vlupd({"check", "--json", dir.put("firmware.upd", "0000:0001\n")});
+    EXPECT_EQ(Json::parse(unfitting.out)["verdict"], "fits_no_controller");
+    EXPECT_EQ(Json::parse(unfitting.out)["message"], "Datei nicht kompatibel!");
 }
 
 TEST(Vlupd, PackRefusesBadArgumentsAndInputAndWritesNothing) {
     test::UpdateDirectory dir;
     const std::string hex = dir.put("firmware.hex", kFirmwareHex);
-    const std::string bad_hex = dir.put("bad.hex", hex_record(0, 0x4000, {1}) + kEnd);
+    // The first byte beyond the flash the update programs.
+    const int beyond_flash = static_cast<int>(kHighestLoadAddress) + 1;
+    const std::string beyond = hex_text(beyond_flash);
+    const std::string bad_hex = dir.put("bad.hex", hex_record(0, beyond_flash, {1}) + kEnd);
+    const std::string big_hex = put_oversized(dir, "big.hex", kFirmwareHex);
     const std::string out_dir = (dir.path() / "out").string();
     std::filesystem::create_directory(out_dir);
     struct Case {
@@ -269,7 +334,7 @@ TEST(Vlupd, PackRefusesBadArgumentsAndInputAndWritesNothing) {
         std::string error;
     };
     const Case cases[] = {
-        {{"pack", "--form", "plain", hex, "-o", out_dir}, EX_USAGE, "--versions is missing"},
+        {{"pack", "--form", "plain", hex, "-o", out_dir}, EX_USAGE, "--versions is required"},
         {{"pack", "--versions", "1011", "--form", "plain", hex, "-o", out_dir},
          EX_USAGE,
          "two versions"},
@@ -287,17 +352,17 @@ TEST(Vlupd, PackRefusesBadArgumentsAndInputAndWritesNothing) {
          "--form is plain or scrambled"},
         {{"pack", "--versions", "1011,1012", "--form", "plain", hex},
          EX_USAGE,
-         "-o DIR is missing"},
+         "--output is required"},
         {{"pack", "--versions", "1011,1012", "--form", "plain", hex, hex, "-o", out_dir},
          EX_USAGE,
-         "one HEX file at a time"},
+         "The following argument was not expected: " + hex},
         {{"pack", "--versions", "1011,1012", "--form", "plain", hex, "-x", "-o", out_dir},
          EX_USAGE,
-         "unknown option -x"},
-        {{"pack", "--versions", "1011,1012", "--form"}, EX_USAGE, "--form needs a value"},
+         "The following argument was not expected: -x"},
+        {{"pack", "--versions", "1011,1012", "--form"}, EX_USAGE, "--form: 1 required"},
         {{"pack", "--versions", "1011,1012", "--form", "plain", bad_hex, "-o", out_dir},
          EX_DATAERR,
-         "bad.hex: line 1: address 4000 is outside program memory"},
+         "bad.hex: line 1: address " + beyond + " is outside program memory"},
         {{"pack", "--versions", "1011,1012", "--form", "plain", out_dir + "/none.hex", "-o",
           out_dir},
          EX_NOINPUT,
@@ -305,28 +370,42 @@ TEST(Vlupd, PackRefusesBadArgumentsAndInputAndWritesNothing) {
         {{"pack", "--versions", "1011,1012", "--form", "plain", hex, "-o", hex},
          EX_CANTCREAT,
          "is not a directory"},
-        {{"unpack"}, EX_USAGE, "unknown command unpack"},
-        {{}, EX_USAGE, "a command is missing"},
+        {{"pack", "--versions", "1011,1012", "--form", "plain", big_hex, "-o", out_dir},
+         EX_DATAERR,
+         "big.hex is too large for a HEX file of the controller's firmware"},
+        {{"unpack"}, EX_USAGE, "vlupd: unknown command 'unpack'\n"},
+        {{}, EX_USAGE, "vlupd: A subcommand is required\n"},
     };
     for (const Case& c : cases) {
         const VlupdRun run = vlupd(c.args);
         EXPECT_EQ(run.status, c.status) << testing::PrintToString(c.args);
         EXPECT_THAT(run.err, HasSubstr(c.error)) << testing::PrintToString(c.args);
+        // Every wrong command line says where to read more, as vlsetup-cli does.
+        EXPECT_EQ(run.err.ends_with("\nRun with --help for more information.\n"),
+                  c.status == EX_USAGE)
+            << run.err;
         EXPECT_EQ(run.out, "");
     }
     EXPECT_TRUE(std::filesystem::is_empty(out_dir));
 }
 
-TEST(Vlupd, HelpForEachCommand) {
+TEST(Vlupd, HelpForEachCommandAndTheVersion) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--help"}, {"pack", "--help"}, {"pack", "-h"}, {"check", "--help"}}) {
         const VlupdRun run = vlupd(args);
         EXPECT_EQ(run.status, EX_OK);
-        EXPECT_THAT(run.out, HasSubstr(args.size() == 1 ? "Commands:" : "Exit status:"));
+        EXPECT_THAT(run.out, HasSubstr(args.size() == 1 ? "Subcommands:" : "Options:"));
+        EXPECT_THAT(run.out, HasSubstr("\nExit codes:\n   0  "));
         EXPECT_EQ(run.err, "");
     }
-    EXPECT_THAT(vlupd({"check", "--help"}).out, HasSubstr("Usage: vlupd check [--json] FILE.upd"));
-    EXPECT_THAT(vlupd({"pack", "--help"}).out, HasSubstr("Usage: vlupd pack --versions"));
+    EXPECT_THAT(vlupd({"check", "--help"}).out, HasSubstr("Usage: vlupd check [OPTIONS] FILE.upd"));
+    EXPECT_THAT(vlupd({"pack", "--help"}).out, HasSubstr("--versions V1,V2 REQUIRED"));
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--version"}, {"check", "--version"}}) {
+        const VlupdRun run = vlupd(args);
+        EXPECT_EQ(run.status, EX_OK);
+        EXPECT_EQ(run.out, "vlupd (Varlo-Tork4 Setup) " + std::string(kProgramVersion) + "\n");
+    }
 }
 
 }  // namespace
