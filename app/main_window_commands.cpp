@@ -70,21 +70,27 @@ std::span<const CommandRow> main_window_commands() {
     return kMainWindowRows;
 }
 
-bool run_main_window_command(ProgramState& state, DialogWindow& window, int command) {
+std::optional<CommandOutcome> run_main_window_command(ProgramState& state, DialogWindow& window,
+                                                      int command) {
     auto handler = find_command(main_window_commands(), command);
     if (!handler) {
         handler = find_command(main_form_commands(), command);
     }
     if (!handler) {
-        return false;
+        return std::nullopt;
     }
     // While the update lets the window handle events, no other job may start: a second one in
-    // the middle of programming could leave the controller without working firmware.
-    if (!state.job_running) {
-        (*handler)(state, window);
-        show_status_detail(state, window);
+    // the middle of programming could leave the controller without working firmware. The
+    // running job keeps its own outcome.
+    if (state.job_running) {
+        CommandOutcome refused;
+        refused.failure = Failure::Busy;
+        return refused;
     }
-    return true;
+    state.outcome = CommandOutcome{};
+    (*handler)(state, window);
+    show_status_detail(state, window);
+    return state.outcome;
 }
 
 }  // namespace vl

@@ -18,16 +18,17 @@ FileChoice set_choice(std::string_view title) {
     return {std::string(title), std::string(kSetFilterLabel), std::string(kSetFilterPattern)};
 }
 
-void refuse(ProgramState& state, DialogWindow& main_window, std::string_view lead,
-            const std::string& reason) {
-    show_box(state, &main_window, std::string(lead) + reason, kCaptionSetError);
+// The set's box: what failed (not saved, not loaded) and why.
+void refuse_set(ProgramState& state, DialogWindow& main_window, Failure kind, std::string_view lead,
+                const std::string& reason) {
+    refuse_in(state, main_window, kind, std::string(lead) + reason, kCaptionSetError);
 }
 
 }  // namespace
 
 void save_param_set(ProgramState& state, DialogWindow& main_window) {
     if (state.last_read_set.empty()) {
-        show_box(state, nullptr, kValuesNotRead, kCaptionValuesNotRead);
+        refuse(state, Failure::ValuesNotRead, kValuesNotRead, kCaptionValuesNotRead);
         return;
     }
     const std::optional<std::string> path =
@@ -37,7 +38,7 @@ void save_param_set(ProgramState& state, DialogWindow& main_window) {
     }
     std::string error;
     if (!save_param_set_file(*path, state.last_read_set, error)) {
-        refuse(state, main_window, kSetNotSaved, error);
+        refuse_set(state, main_window, Failure::NotSaved, kSetNotSaved, error);
     }
 }
 
@@ -49,7 +50,7 @@ void load_param_set(ProgramState& state, DialogWindow& main_window) {
     }
     const auto parsed = read_param_set_file(*path).result;
     if (const SetRefusal* refusal = std::get_if<SetRefusal>(&parsed)) {
-        refuse(state, main_window, kSetNotLoaded, refusal->text());
+        refuse_set(state, main_window, Failure::FileRefused, kSetNotLoaded, refusal->text());
         return;
     }
     const ParamSet& set = std::get<ParamSet>(parsed);
@@ -62,7 +63,7 @@ void load_param_set(ProgramState& state, DialogWindow& main_window) {
         refusal = show_param_set(state, main_window, set);
     }
     if (refusal) {
-        refuse(state, main_window, kSetNotLoaded, refusal->text());
+        refuse_set(state, main_window, Failure::FileRefused, kSetNotLoaded, refusal->text());
         return;
     }
     state.loaded_set_name = std::filesystem::path(*path).filename().string();

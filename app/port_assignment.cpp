@@ -89,13 +89,14 @@ void PortAssignmentHandler::assign(DialogWindow& window) {
     const int port = window.list_selection(ids::kPortNameList);
     if (adapter < 0 || adapter >= static_cast<int>(adapters_.size()) || port < 0 ||
         port >= kSerialPortCount) {
-        show_box(state_, &window, kChooseAdapterAndPort, kCaptionError);
+        refuse_in(state_, window, Failure::ValueRefused, kChooseAdapterAndPort, kCaptionError);
         return;
     }
     const int n = port + 1;
     std::string reason;
     if (inventory_.assign_port(serial_port_text(n), adapters_[adapter].by_id_path, reason) != 0) {
-        show_box(state_, &window, kCannotSavePorts, kCaptionError, reason);
+        show_failure_box(state_, Failure::NotSaved, &window, kCannotSavePorts, kCaptionError,
+                         reason);
         return;
     }
     // A port open on its old device lets go of it: the next command opens the adapter.

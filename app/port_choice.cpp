@@ -52,7 +52,7 @@ void select_serial_port(ProgramState& state, DialogWindow& window, int n) {
     choose_port(state, n);
     close_adapter_port(state);
     if (detect_adapter(state) != 0) {
-        show_last_error(state, window);
+        show_last_error(state, window, adapter_failure(state));
     }
 }
 

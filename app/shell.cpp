@@ -30,13 +30,15 @@ int start_program(ProgramState& state) {
     return 0;
 }
 
-void init_main_window(ProgramState& state, DialogWindow& window) {
+void init_main_window(ProgramState& state, DialogWindow& window, PortAtStart port) {
     state.main_window = &window;
     state.current_window = &window;
     window.set_enabled(ids::kStatusField, false);
-    // A settings file that cannot be opened leaves the default port text; start-up goes on.
-    static_cast<void>(load_port_setting(state));
-    select_port_from_label(state, window);
+    if (port == PortAtStart::FromSettingsFile) {
+        // A settings file that cannot be opened leaves the default port text; start-up goes on.
+        static_cast<void>(load_port_setting(state));
+        select_port_from_label(state, window);
+    }
     fill_main_form_lists(window);
     show_status_detail(state, window);
 }
@@ -52,17 +54,22 @@ void end_program(ProgramState& state, DialogWindow& window) {
 }
 
 void MainWindowHandler::on_init(DialogWindow& window) {
-    init_main_window(state_, window);
+    init_main_window(state_, window, port_);
 }
 
 void MainWindowHandler::on_command(DialogWindow& window, int command) {
-    // A command without a row (a label, a field) does nothing.
-    static_cast<void>(run_main_window_command(state_, window, command));
+    // A command without a row (a label, a field) does nothing; the window shows the outcome.
+    static_cast<void>(run(window, command));
+}
+
+std::optional<CommandOutcome> MainWindowHandler::run(DialogWindow& window, int command) {
+    std::optional<CommandOutcome> outcome = run_main_window_command(state_, window, command);
     // A sub-dialog that recorded itself as the current window has ended with this command;
     // status output must not reach it any more.
     if (state_.current_window != &window) {
         state_.current_window = nullptr;
     }
+    return outcome;
 }
 
 }  // namespace vl

@@ -6,7 +6,6 @@
 
 #include "cli/cli_commands.h"
 #include "cli/exit_status.h"
-#include "cli/quieting_port.h"
 #include "core/program_version.h"
 #include "posix/monotonic_tick_clock.h"
 #include "posix/posix_serial_device.h"
@@ -135,10 +134,8 @@ int run_controller_command(const CliOptions& o, CliEnvironment& env) {
         }
     }
     Backend backend = make_backend(o, env);
-    // Every command goes through the gate; only measure --seconds ever closes it.
-    QuietingPort port_gate(*backend.serial);
-    CliSession session(port_gate, *backend.clock, env.err, env.start_directory, env.sets_directory);
-    session.pulse_gate = &port_gate;
+    CliSession session(*backend.serial, *backend.clock, env.err, env.start_directory,
+                       env.sets_directory);
     session.choose_port(*port);
     return run_session_command(o, env, session);
 }

@@ -221,7 +221,6 @@ int lock(const CliOptions& o, CliEnvironment& env, CliSession& session, bool loc
     if (const int status = read_controller(session); status != kExitOk) {
         return status;
     }
-    bool written = false;
     session.desktop.queue_dialog_script(ids::kLockDialog, [&](headless::HeadlessForm& dialog) {
         dialog.click(ids::kLockRead);
         if (!dialog.is_enabled(ids::kLockWrite)) {
@@ -234,13 +233,13 @@ int lock(const CliOptions& o, CliEnvironment& env, CliSession& session, bool loc
             }
         }
         dialog.click(ids::kLockWrite);
-        written = true;
     });
-    if (const int status = session.run_window_command(ids::kMenuLockFunctions);
-        status != kExitOk || !written) {
+    const int status = session.run_window_command(ids::kMenuLockFunctions);
+    const std::optional<uint8_t> written = session.outcome().lock.written;
+    if (status != kExitOk || !written) {
         return status != kExitOk ? status : kExitRefused;
     }
-    const uint8_t lock_byte = session.state.kept_lock_byte;
+    const uint8_t lock_byte = *written;
     if (o.json) {
         print_json(env, Json{{"rc_setup_locked", rc_setup_locked(lock_byte)},
                              {"test_program_locked", test_program_locked(lock_byte)}});

@@ -20,47 +20,6 @@ std::string box_line(const std::string& caption, const std::string& text) {
     return caption.empty() ? line : caption + ": " + line;
 }
 
-namespace {
-
-class ObservedForm : public headless::HeadlessForm {
-  public:
-    ObservedForm(int dialog_id, DialogHandler* handler, const CliDesktop::DialogObserver& observer)
-        : HeadlessForm(dialog_id, handler), observer_(observer) {}
-    void repaint() override {
-        HeadlessForm::repaint();
-        observer_(*this);
-    }
-
-  private:
-    const CliDesktop::DialogObserver& observer_;
-};
-
-}  // namespace
-
-int CliDesktop::run_dialog(int dialog_id, DialogWindow* owner, DialogHandler& handler) {
-    if (!observer_) {
-        return ScriptedDesktop::run_dialog(dialog_id, owner, handler);
-    }
-    const DialogObserver observer = std::exchange(observer_, nullptr);
-    const DialogScript script = std::exchange(observed_script_, nullptr);
-    ObservedForm form(dialog_id, &handler, observer);
-    if (!form.valid()) {
-        return -1;
-    }
-    form.init();
-    if (!form.ended() && script) {
-        script(form);
-    }
-    // Closed as a user closes it, as the scripted desktop does.
-    if (!form.ended()) {
-        form.press_escape();
-    }
-    if (!form.ended()) {
-        form.end_dialog(ids::kCancel);
-    }
-    return form.end_result();
-}
-
 MessageResult CliDesktop::message_box(DialogWindow* owner, const std::string& text,
                                       const std::string& caption, MessageButtons buttons) {
     // Recorded as well: the exit status is found from the boxes a command showed. Nothing is

@@ -24,15 +24,6 @@ class CliDesktop : public headless::ScriptedDesktop {
     void set_data_caption(std::string caption) { data_caption_ = std::move(caption); }
     const std::string& data_caption() const { return data_caption_; }
 
-    // The next dialog runs this script, and observer sees it at each repaint (the speed
-    // measurement's countdown and windows).
-    using DialogObserver = std::function<void(const headless::HeadlessForm&)>;
-    void observe_next_dialog(DialogScript script, DialogObserver observer) {
-        observed_script_ = std::move(script);
-        observer_ = std::move(observer);
-    }
-    int run_dialog(int dialog_id, DialogWindow* owner, DialogHandler& handler) override;
-
     MessageResult message_box(DialogWindow* owner, const std::string& text,
                               const std::string& caption, MessageButtons buttons) override;
     // The box's line, then its detail (why, and what to do) indented beneath it.
@@ -44,8 +35,6 @@ class CliDesktop : public headless::ScriptedDesktop {
     bool confirmed_ = false;
     int declined_ = 0;
     std::string data_caption_;
-    DialogScript observed_script_;
-    DialogObserver observer_;
 };
 
 // "caption: text" on one line: line breaks inside the text become blanks, trailing ones go; a

@@ -2,38 +2,7 @@
 
 #include <cerrno>
 
-#include "controller/command_frame.h"
-#include "isp/isp_texts.h"
-#include "line/adapter.h"
-#include "line/serial_port.h"
-#include "link/link_commands.h"
-#include "motor/motor_texts.h"
-#include "update/update_messages.h"
-
 namespace vl::cli {
-namespace {
-
-struct BoxStatus {
-    std::string_view text;
-    int status;
-};
-
-// The boxes that tell of something else than a refusal (every other box). The port's own messages
-// come first: their status depends on why the port failed.
-constexpr int kPortFailure = -1;
-constexpr BoxStatus kBoxStatuses[] = {
-    {kComInitError, kPortFailure},        {kCannotReadSettings, kPortFailure},
-    {kCannotWriteSettings, kPortFailure}, {kCannotWriteTimeouts, kPortFailure},
-    {kNoConnection, kExitNoDevice},       {kWrongDevice, kExitWrongAnswer},
-    {kWriteError, kExitWrongAnswer},
-};
-
-bool is_no_adaptor(std::string_view text) {
-    const std::string_view lead = kNoAdaptorFound.substr(0, kNoAdaptorFound.find("%s"));
-    return text.starts_with(lead);
-}
-
-}  // namespace
 
 std::string_view exit_code_table() {
     return "Exit codes:\n"
@@ -64,18 +33,34 @@ int port_failure_status(const SerialError& error) {
     }
 }
 
-int status_of_boxes(const std::vector<headless::RecordedMessage>& boxes, const SerialError& error) {
-    if (boxes.empty()) {
-        return kExitOk;
-    }
-    const std::string& text = boxes.front().text;
-    if (is_no_adaptor(text)) {
-        return kExitNoDevice;
-    }
-    for (const BoxStatus& known : kBoxStatuses) {
-        if (text == known.text) {
-            return known.status == kPortFailure ? port_failure_status(error) : known.status;
-        }
+int exit_status_of(const CommandOutcome& outcome) {
+    switch (outcome.failure) {
+        case Failure::None:
+            return kExitOk;
+        case Failure::PortUnusable:
+            return port_failure_status(outcome.port_error);
+        case Failure::AdapterMissing:
+        case Failure::NoAnswer:
+        case Failure::MotorNotStarted:
+            return kExitNoDevice;
+        case Failure::WrongDevice:
+        case Failure::WriteMismatch:
+            return kExitWrongAnswer;
+        case Failure::NotSaved:
+            return kExitCannotCreate;
+        case Failure::Busy:
+            return kExitPortBusy;
+        case Failure::NoPortChosen:
+        case Failure::ValuesNotRead:
+        case Failure::NotSetUp:
+        case Failure::IdentityRefused:
+        case Failure::NotAvailable:
+        case Failure::ProgrammingFailed:
+        case Failure::ChipErased:
+        case Failure::ValueRefused:
+        case Failure::FileRefused:
+        case Failure::NotConfirmed:
+            break;
     }
     return kExitRefused;
 }

@@ -4,9 +4,8 @@
 
 #include <sysexits.h>
 #include <string_view>
-#include <vector>
 
-#include "headless/scripted_desktop.h"
+#include "core/command_outcome.h"
 #include "platform/serial_device.h"
 
 namespace vl::cli {
@@ -31,9 +30,8 @@ std::string_view exit_code_table();
 // 77, held elsewhere 75, anything else 74.
 int port_failure_status(const SerialError& error);
 
-// The status of the first box a command showed: the port's own failures by their reason, no
-// adapter or no answer 69, a wrong device or a failed write 76, every other box (a refusal) 65.
-// 0 when no box was shown.
-int status_of_boxes(const std::vector<headless::RecordedMessage>& boxes, const SerialError& error);
+// The status of a command's outcome: 0 without a failure, else the code of its kind of failure
+// (the port's own failures by their reason).
+int exit_status_of(const CommandOutcome& outcome);
 
 }  // namespace vl::cli

@@ -3,12 +3,11 @@
 
 #include <filesystem>
 #include <optional>
-#include <sstream>
 
 #include "cli/cli_output.h"
 #include "cli/exit_status.h"
-#include "controller/settings_file.h"
 #include "isp/isp_texts.h"
+#include "isp/processor_info.h"
 #include "motor/motor_texts.h"
 #include "motor/speed_measurement.h"
 
@@ -17,12 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A percentage the StatusField paints (the update's "42%"): a bar that redraws itself on a
-// terminal or with --progress, else a line at every tenth; other status texts are not shown.
-class ProgressShown {
+// The update's percentage: a bar that redraws itself on a terminal or with --progress, else a
+// line at every tenth.
+class ProgressShown : public UpdateProgressObserver {
   public:
     ProgressShown(std::ostream& err, bool bar, bool quiet) : err_(err), bar_(bar), quiet_(quiet) {}
-    ~ProgressShown() {
+    ~ProgressShown() override {
         if (drawn_) {
             err_ << '\n';
         }
@@ -30,41 +29,30 @@ class ProgressShown {
     ProgressShown(const ProgressShown&) = delete;
     ProgressShown& operator=(const ProgressShown&) = delete;
 
-    void show(const std::string& status) {
-        const std::optional<int> percent = percent_of(status);
-        if (quiet_ || !percent) {
+    void update_progress(int percent, uint32_t /*page*/) override {
+        if (quiet_ || percent == last_percent_) {
             return;
         }
+        last_percent_ = percent;
         if (bar_) {
-            const int filled = *percent * kBarWidth / 100;
+            const int filled = percent * kBarWidth / 100;
             err_ << '\r' << '[' << std::string(filled, '#') << std::string(kBarWidth - filled, ' ')
-                 << "] " << *percent << '%' << std::flush;
+                 << "] " << percent << '%' << std::flush;
             drawn_ = true;
-        } else if (*percent / 10 != last_tenth_) {
-            last_tenth_ = *percent / 10;
-            err_ << *percent << "%\n";
+        } else if (percent / 10 != last_tenth_) {
+            last_tenth_ = percent / 10;
+            err_ << percent << "%\n";
         }
     }
 
   private:
     static constexpr int kBarWidth = 40;
 
-    static std::optional<int> percent_of(const std::string& status) {
-        const std::size_t end = status.find_last_not_of(' ');
-        if (end == std::string::npos || status[end] != '%') {
-            return std::nullopt;
-        }
-        const std::optional<int32_t> value = parse_decimal_int(status.substr(0, end));
-        if (!value || *value < 0 || *value > 100) {
-            return std::nullopt;
-        }
-        return *value;
-    }
-
     std::ostream& err_;
     bool bar_;
     bool quiet_;
     bool drawn_ = false;
+    int last_percent_ = -1;
     int last_tenth_ = -1;
 };
 
@@ -84,6 +72,19 @@ std::optional<std::string_view> not_an_update_file(const std::string& path) {
     return std::nullopt;
 }
 
+// Listens for the length of one command: the observer is taken off the state again at its end.
+template <typename Observer>
+class Listening {
+  public:
+    Listening(Observer*& slot, Observer& observer) : slot_(slot) { slot_ = &observer; }
+    ~Listening() { slot_ = nullptr; }
+    Listening(const Listening&) = delete;
+    Listening& operator=(const Listening&) = delete;
+
+  private:
+    Observer*& slot_;
+};
+
 // The update as the menu item runs it: the file given as the chooser's answer, the "Warning!"
 // question answered by --yes. Without it the update stops at the question, before any page.
 int update_firmware(const CliOptions& o, CliEnvironment& env, CliSession& session) {
@@ -97,14 +98,14 @@ int update_firmware(const CliOptions& o, CliEnvironment& env, CliSession& sessio
     int status = kExitOk;
     {
         ProgressShown progress(env.err, env.err_is_terminal || o.progress, o.quiet);
-        session.form.on_status = [&progress](const std::string& text) { progress.show(text); };
+        const Listening listening(session.state.observers.update,
+                                  static_cast<UpdateProgressObserver&>(progress));
         status = session.run_window_command(ids::kMenuUpdate);
-        session.form.on_status = nullptr;
     }
-    if (status != kExitOk) {
+    const bool started = session.outcome().failure != Failure::NotConfirmed;
+    if (started && status != kExitOk) {
         return status;
     }
-    const bool started = session.desktop.questions_declined() == 0;
     if (o.json) {
         print_json(env, Json{{"file", o.file}, {"started", started}});
     }
@@ -120,63 +121,34 @@ int update_firmware(const CliOptions& o, CliEnvironment& env, CliSession& sessio
     return kExitRefused;
 }
 
-// The processor info: its "Info:" box is the command's result, shown on stdout.
+// The processor info: the chip's facts of the command's outcome on stdout, as its "Info:" box
+// names them.
 int processor_info(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+    // The box carries the command's result, which goes to stdout instead.
     session.desktop.set_data_caption(std::string(isp_text::kCaptionInfo));
     if (const int status = session.run_window_command(ids::kMenuProcessorInfo); status != kExitOk) {
         return status;
     }
-    const auto& boxes = session.desktop.messages();
-    if (boxes.empty() || boxes.back().caption != isp_text::kCaptionInfo) {
-        return kExitRefused;  // not reached: the command ends in its box or in a failure
+    const std::optional<ChipFacts>& chip = session.outcome().chip;
+    if (!chip) {
+        return kExitRefused;  // not reached: the command ends with its facts or in a failure
     }
-    std::string lines;
+    const auto facts = chip_fact_lines(*chip);
     Json result;
-    std::istringstream text(boxes.back().text);
-    for (std::string line; std::getline(text, line);) {
-        const std::size_t colon = line.find(": ");
-        if (colon != std::string::npos) {
-            result[line.substr(0, colon)] = line.substr(colon + 2);
-            lines += line + "\n";
-        }
+    for (const ChipFact& fact : facts) {
+        result[std::string(fact.name)] = hex_byte(fact.value);
     }
     if (o.json) {
         print_json(env, result);
-    } else {
-        env.out << lines;
+        return kExitOk;
+    }
+    for (const ChipFact& fact : facts) {
+        env.out << fact.name << ": " << hex_byte(fact.value) << '\n';
     }
     return kExitOk;
 }
 
-// One counting window of the measurement as the dialog shows it.
-struct SpeedWindow {
-    int electrical_rpm = 0;
-    int electrical_hz = 0;
-    int motor_rpm = 0;
-    int rotor_rpm = 0;
-};
-
-std::optional<int> field_number(const headless::HeadlessForm& dialog, int field) {
-    const auto value = parse_decimal_int(dialog.item_text(field));
-    return value ? std::optional<int>(*value) : std::nullopt;
-}
-
-// The speeds a repaint of dialog 1239 shows, when it shows a window's speeds.
-std::optional<SpeedWindow> speeds_shown(const headless::HeadlessForm& dialog) {
-    if (dialog.item_text(ids::kSpeedRotorLabel) != motor_texts::kLabelPropellerSpeed) {
-        return std::nullopt;
-    }
-    const auto electrical = field_number(dialog, ids::kElectricalSpeedField);
-    const auto hz = field_number(dialog, ids::kMaxFrequencyField);
-    const auto motor = field_number(dialog, ids::kMotorSpeedField);
-    const auto rotor = field_number(dialog, ids::kRotorSpeedField);
-    if (!electrical || !hz || !motor || !rotor) {
-        return std::nullopt;
-    }
-    return SpeedWindow{*electrical, *hz, *motor, *rotor};
-}
-
-void print_window(const CliOptions& o, CliEnvironment& env, int number, const SpeedWindow& w) {
+void print_window(const CliOptions& o, CliEnvironment& env, int number, const SpeedFigures& w) {
     if (o.json) {
         // JSON Lines: one document a window, written as it ends.
         env.out << Json{{"window", number},
@@ -193,51 +165,62 @@ void print_window(const CliOptions& o, CliEnvironment& env, int number, const Sp
             << w.rotor_rpm << " U/min" << std::endl;
 }
 
+// The measurement's windows and countdown as they come, and the stop once the windows cover the
+// seconds asked for.
+class MeasurementShown : public SpeedWindowObserver, public CountdownObserver, public StopRequest {
+  public:
+    MeasurementShown(const CliOptions& o, CliEnvironment& env)
+        : o_(o), env_(env), windows_wanted_((o.seconds + 1) / 2) {}
+
+    void window_counted(const SpeedWindow& window) override {
+        print_window(o_, env_, ++windows_, window.speeds);
+    }
+    void seconds_left(int seconds) override {
+        if (!o_.quiet) {
+            env_.err << motor_texts::kLabelSecondsLeft << ": " << seconds << '\n';
+        }
+    }
+    bool stop_requested() override { return windows_wanted_ > 0 && windows_ >= windows_wanted_; }
+
+  private:
+    const CliOptions& o_;
+    CliEnvironment& env_;
+    int windows_wanted_;
+    int windows_ = 0;
+};
+
 // The speed measurement as its dialog runs it: Motor-Freigabe, the countdown on stderr, each
-// 2-second window a line on stdout. With --seconds the pulse line is quietened once the windows
-// cover that time, and the next window ends the measurement. With --csv the windows are then
-// saved as the dialog's "Messung speichern..." saves them.
+// 2-second window a line on stdout. With --seconds the measurement is asked to stop once the
+// windows cover that time. With --csv the windows are then saved as the dialog's "Messung
+// speichern..." saves them.
 int measure_speed(const CliOptions& o, CliEnvironment& env, CliSession& session) {
     if (const int status = read_controller(session); status != kExitOk) {
         return status;
     }
-    // Without a settings file the dialog takes the default motor values and says so.
-    session.count_as_note(std::string(kSettingsOpenError));
-    int windows = 0;
-    const int windows_wanted = (o.seconds + 1) / 2;
-    session.desktop.observe_next_dialog(
-        [&](headless::HeadlessForm& dialog) {
-            dialog.click(ids::kReleaseMotorButton);
-            // Saved as the dialog saves it; the button stays disabled when no window was counted.
-            if (!o.csv.empty()) {
-                session.desktop.queue_file_choice(o.csv);
-                dialog.click(ids::kSaveSpeedLogButton);
-            }
-        },
-        [&](const headless::HeadlessForm& dialog) {
-            if (dialog.item_text(ids::kSpeedRotorLabel) == motor_texts::kLabelSecondsLeft) {
-                if (!o.quiet && field_number(dialog, ids::kRotorSpeedField)) {
-                    env.err << motor_texts::kLabelSecondsLeft << ": "
-                            << dialog.item_text(ids::kRotorSpeedField) << '\n';
-                }
-                return;
-            }
-            if (const auto speeds = speeds_shown(dialog)) {
-                print_window(o, env, ++windows, *speeds);
-                if (windows_wanted > 0 && windows >= windows_wanted && session.pulse_gate) {
-                    session.pulse_gate->quiet_pulses();
-                }
-            }
-        });
-    if (const int status = session.run_window_command(ids::kMenuSpeedMeasurement);
-        status != kExitOk) {
+    session.desktop.queue_dialog_script(ids::kSpeedDialog, [&](headless::HeadlessForm& dialog) {
+        dialog.click(ids::kReleaseMotorButton);
+        // Saved as the dialog saves it; the button stays disabled when no window was counted.
+        if (!o.csv.empty()) {
+            session.desktop.queue_file_choice(o.csv);
+            dialog.click(ids::kSaveSpeedLogButton);
+        }
+    });
+    MeasurementShown shown(o, env);
+    CommandObservers& observers = session.state.observers;
+    const Listening windows(observers.speed_windows, static_cast<SpeedWindowObserver&>(shown));
+    const Listening countdown(observers.countdown, static_cast<CountdownObserver&>(shown));
+    const Listening stop(observers.stop, static_cast<StopRequest&>(shown));
+    const int status = session.run_window_command(ids::kMenuSpeedMeasurement);
+    const CommandOutcome& outcome = session.outcome();
+    if (outcome.failed() && outcome.failure != Failure::MotorNotStarted) {
         return status;
     }
-    if (windows == 0) {
+    // No window at all: the motor never ran long enough to be measured.
+    if (outcome.speed_windows.empty()) {
         env.err << "measure: the motor did not start within " << kMotorWaitSeconds << " s\n";
         return kExitNoDevice;
     }
-    return kExitOk;
+    return status;
 }
 
 }  // namespace

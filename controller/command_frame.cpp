@@ -11,7 +11,7 @@ namespace {
 
 bool needs_met(ProgramState& state, CommandNeeds needs) {
     if (needs.port_chosen && !state.port.serial_chosen) {
-        show_box(state, nullptr, kNoPortChosen, kCaptionNoPortChosen);
+        refuse(state, Failure::NoPortChosen, kNoPortChosen, kCaptionNoPortChosen);
         return false;
     }
     return !needs.values_read || require_values_read(state);
@@ -23,6 +23,7 @@ bool adapter_present(ProgramState& state, DialogWindow& main_window) {
     if (detect_adapter(state) == 0) {
         return true;
     }
+    record_failure(state, adapter_failure(state));
     show_last_error_box(state, &main_window, kCaptionError);
     finish_status(state, kBlank);
     return false;
@@ -57,16 +58,18 @@ void report_connect_failure(ProgramState& state, DialogWindow& main_window, Conn
         case ConnectResult::PortUnusable:
             // The port could not be reopened (an adapter unplugged since the last command):
             // told as any failed command of the main window, so that no failure goes unseen.
-            show_last_error(state, main_window);
+            show_last_error(state, main_window, Failure::PortUnusable);
             break;
         case ConnectResult::AdapterMissing:
+            // The adapter check that found it missing may also have failed to reopen the port.
+            record_failure(state, adapter_failure(state));
             show_last_error_box(state, nullptr, kCaptionError);
             break;
         case ConnectResult::WrongDevice:
-            show_box(state, nullptr, kWrongDevice, kCaptionErrorLoud);
+            refuse(state, Failure::WrongDevice, kWrongDevice, kCaptionErrorLoud);
             break;
         case ConnectResult::NoAnswer:
-            show_box(state, nullptr, kNoConnection, kCaptionErrorLoud);
+            refuse(state, Failure::NoAnswer, kNoConnection, kCaptionErrorLoud);
             break;
     }
 }
@@ -75,7 +78,7 @@ bool replies_arrived(ProgramState& state) {
     if (!state.reply_missing) {
         return true;
     }
-    show_box(state, nullptr, kNoConnection, kCaptionErrorLoud);
+    refuse(state, Failure::NoAnswer, kNoConnection, kCaptionErrorLoud);
     state.link_mode = LinkMode::NoLink;
     state.identity.version_word = kVersionInvalid;
     finish_status(state, kBlank);
@@ -86,7 +89,7 @@ bool require_values_read(ProgramState& state) {
     if (values_read(state.identity.version_word)) {
         return true;
     }
-    show_box(state, nullptr, kValuesNotRead, kCaptionValuesNotRead);
+    refuse(state, Failure::ValuesNotRead, kValuesNotRead, kCaptionValuesNotRead);
     return false;
 }
 
@@ -102,7 +105,8 @@ void finish_status(ProgramState& state, std::string_view text) {
     repaint_current_window(state);
 }
 
-void show_last_error(ProgramState& state, DialogWindow& main_window) {
+void show_last_error(ProgramState& state, DialogWindow& main_window, Failure kind) {
+    record_failure(state, kind);
     main_window.set_enabled(ids::kStatusField, true);
     main_window.repaint();
     main_window.set_item_text(ids::kStatusField, kBlank);
@@ -110,6 +114,32 @@ void show_last_error(ProgramState& state, DialogWindow& main_window) {
     show_last_error_box(state, &main_window, kCaptionError);
     main_window.set_enabled(ids::kStatusField, false);
     main_window.repaint();
+}
+
+Failure adapter_failure(const ProgramState& state) {
+    // detect_adapter leaves the port open only when it opened and no adapter answered on it.
+    return state.port.is_open ? Failure::AdapterMissing : Failure::PortUnusable;
+}
+
+void refuse(ProgramState& state, Failure kind, std::string_view text, std::string_view caption) {
+    show_failure_box(state, kind, nullptr, text, caption);
+}
+
+void refuse_in(ProgramState& state, DialogWindow& window, Failure kind, std::string_view text,
+               std::string_view caption) {
+    show_failure_box(state, kind, &window, text, caption);
+}
+
+void refuse_and_clear_status(ProgramState& state, Failure kind, std::string_view text,
+                             std::string_view caption) {
+    refuse(state, kind, text, caption);
+    finish_status(state, kBlank);
+}
+
+void fail_command(ProgramState& state, DialogWindow& main_window, Failure kind,
+                  std::string_view text) {
+    state.last_error_text = std::string(text);
+    show_last_error(state, main_window, kind);
 }
 
 }  // namespace vl

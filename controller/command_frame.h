@@ -68,7 +68,25 @@ void finish_status(ProgramState& state, std::string_view text);
 
 // The one way a failed command of the main window tells the user: last_error_text (with its
 // detail, when it has one) in a box captioned "Error" owned by main_window, its StatusField enabled
-// and blanked before and disabled after.
-void show_last_error(ProgramState& state, DialogWindow& main_window);
+// and blanked before and disabled after. kind is recorded as the command's failure.
+void show_last_error(ProgramState& state, DialogWindow& main_window, Failure kind);
+
+// The kind of failure detect_adapter reported: the port could not be used, or no adapter answers
+// on the open port.
+Failure adapter_failure(const ProgramState& state);
+
+// The ways a command refuses or fails, each recording kind as the command's outcome beside the
+// box it shows:
+// - a box of its own (owned by no window);
+void refuse(ProgramState& state, Failure kind, std::string_view text, std::string_view caption);
+// - a box owned by window;
+void refuse_in(ProgramState& state, DialogWindow& window, Failure kind, std::string_view text,
+               std::string_view caption);
+// - a box of its own, then the StatusField blanked and disabled;
+void refuse_and_clear_status(ProgramState& state, Failure kind, std::string_view text,
+                             std::string_view caption);
+// - text as last_error_text, told as a failed command of the main window (show_last_error).
+void fail_command(ProgramState& state, DialogWindow& main_window, Failure kind,
+                  std::string_view text);
 
 }  // namespace vl

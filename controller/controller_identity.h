@@ -57,6 +57,20 @@ enum class IdentityCheck { Accepted, NotSetUp, Incompatible, Outdated };
 // The refusal's message; empty for Accepted.
 std::string_view identity_refusal_text(IdentityCheck result);
 
+// The kind of failure a refusal of the identity check is.
+inline constexpr Failure identity_failure(IdentityCheck result) {
+    switch (result) {
+        case IdentityCheck::Accepted:
+            return Failure::None;
+        case IdentityCheck::NotSetUp:
+            return Failure::NotSetUp;
+        case IdentityCheck::Incompatible:
+        case IdentityCheck::Outdated:
+            break;
+    }
+    return Failure::IdentityRefused;
+}
+
 // Reads cells 32 and 33 (version word), 31 (type bits) and 35 (required setup version) with
 // read_param_byte and updates state.identity on the way. Version word 0xFFFF refuses as not
 // set up; a family other than 0x1000 and 0x3000 refuses and leaves the word at 0xFFFF; once

@@ -43,6 +43,8 @@ bool read_failed(std::FILE* file) {
     return std::ferror(file) != 0;
 }
 
+// Told as a note: the caller decides whether a missing settings file fails its command (the
+// measurement goes on with the default motor values).
 void show_open_error(ProgramState& state) {
     show_box(state, nullptr, kSettingsOpenError, kSettingsOpenErrorCaption);
 }
@@ -264,7 +266,8 @@ SettingsFile open_settings_file(ProgramState& state) {
 int write_pole_count(ProgramState& state, std::FILE* file, int32_t pole_count) {
     if (!pole_count_fits(pole_count)) {
         state.last_error_text = std::string(kPoleCountTooWide);
-        show_box(state, nullptr, kPoleCountTooWide, kSettingsOpenErrorCaption);
+        show_failure_box(state, Failure::ValueRefused, nullptr, kPoleCountTooWide,
+                         kSettingsOpenErrorCaption);
         return 1;
     }
     std::fseek(file, kPoleCountOffset, SEEK_SET);

@@ -29,6 +29,26 @@ inline void show_box(ProgramState& state, DialogWindow* owner, std::string_view 
                                        std::string(detail));
 }
 
+// Records kind as the failure of the running command, unless an earlier failure is recorded:
+// the outcome keeps the reason its first failure box told. port_error goes with PortUnusable.
+inline void record_failure(ProgramState& state, Failure kind) {
+    if (state.outcome.failure != Failure::None) {
+        return;
+    }
+    state.outcome.failure = kind;
+    if (kind == Failure::PortUnusable) {
+        state.outcome.port_error = state.serial.last_error();
+    }
+}
+
+// An OK box that tells why the running command failed, kind recorded beside it.
+inline void show_failure_box(ProgramState& state, Failure kind, DialogWindow* owner,
+                             std::string_view text, std::string_view caption,
+                             std::string_view detail = {}) {
+    record_failure(state, kind);
+    show_box(state, owner, text, caption, detail);
+}
+
 // The detail that explains last_error_text, "" when it has none.
 inline std::string_view last_error_detail(const ProgramState& state) {
     const ErrorDetail& detail = state.last_error_detail;

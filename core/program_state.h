@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "core/command_observers.h"
+#include "core/command_outcome.h"
 #include "platform/desktop.h"
 #include "platform/dialog_window.h"
 #include "platform/port_inventory.h"
@@ -142,6 +144,11 @@ struct ProgramState {
     // True when the serial device is the built-in simulated adapter and controller, so that
     // the window can say so.
     bool simulated = false;
+    // What the command running now has found so far; a run of a window's command starts it
+    // afresh and hands it back (see run_main_window_command).
+    CommandOutcome outcome;
+    // Who listens to the progress and live data of commands; set by the front end.
+    CommandObservers observers;
 };
 
 }  // namespace vl

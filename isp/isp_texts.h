@@ -28,4 +28,18 @@ inline constexpr const char* kLockBitsLine = "Lockbits: %02X\n";
 inline constexpr const char* kFuseHighLine = "\nFuse HB: %02X\n";
 inline constexpr const char* kFuseLowLine = "\nFuse LB: %02X\n";
 
+// The names of the chip's facts, as the lines of the processor info begin.
+inline constexpr std::string_view kVendorCodeName = "Vendor Code";
+inline constexpr std::string_view kPartFamilyName = "Part Family";
+inline constexpr std::string_view kPartNumberName = "Part Number";
+inline constexpr std::string_view kLockBitsName = "Lockbits";
+inline constexpr std::string_view kFuseHighName = "Fuse HB";
+inline constexpr std::string_view kFuseLowName = "Fuse LB";
+static_assert(std::string_view(kVendorCodeSlot).starts_with(kVendorCodeName));
+static_assert(std::string_view(kPartFamilySlot).starts_with(kPartFamilyName));
+static_assert(std::string_view(kPartNumberSlot).starts_with(kPartNumberName));
+static_assert(std::string_view(kLockBitsLine).starts_with(kLockBitsName));
+static_assert(std::string_view(kFuseHighLine).substr(1).starts_with(kFuseHighName));
+static_assert(std::string_view(kFuseLowLine).substr(1).starts_with(kFuseLowName));
+
 }  // namespace vl::isp_text

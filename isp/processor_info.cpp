@@ -34,7 +34,7 @@ bool on_spi_link(ProgramState& state, DialogWindow& main_window) {
     if (state.link_mode == LinkMode::SpiLink) {
         return true;
     }
-    show_box(state, &main_window, isp_text::kSpiOnly, kCaptionError);
+    refuse_in(state, main_window, Failure::NotAvailable, isp_text::kSpiOnly, kCaptionError);
     finish_status(state, kBlank);
     return false;
 }
@@ -46,16 +46,25 @@ bool varlo_answers(ProgramState& state, DialogWindow& main_window) {
         return true;
     }
     if (is_other_device(code)) {
-        show_box(state, nullptr, isp_text::kNotVarloTork4, kCaptionErrorLoud);
+        refuse(state, Failure::WrongDevice, isp_text::kNotVarloTork4, kCaptionErrorLoud);
     } else {
         // Nothing usable answered: said as the window's other failed connections say it.
-        show_box(state, &main_window, kNoConnection, kCaptionError);
+        refuse_in(state, main_window, Failure::NoAnswer, kNoConnection, kCaptionError);
     }
     finish_status(state, kBlank);
     return false;
 }
 
 }  // namespace
+
+std::array<ChipFact, 6> chip_fact_lines(const ChipFacts& chip) {
+    return {{{isp_text::kVendorCodeName, chip.signature[0]},
+             {isp_text::kPartFamilyName, chip.signature[1]},
+             {isp_text::kPartNumberName, chip.signature[2]},
+             {isp_text::kLockBitsName, chip.lock_bits},
+             {isp_text::kFuseHighName, chip.fuse_high},
+             {isp_text::kFuseLowName, chip.fuse_low}}};
+}
 
 void complete_processor_info(std::string& text, uint8_t lock_bits, uint8_t fuse_high,
                              uint8_t fuse_low) {
@@ -75,7 +84,7 @@ void show_processor_info(ProgramState& state, DialogWindow& main_window) {
     finish_status(state, kBlank);
     if (open_programming_session(state) != 0) {
         // The session's own text stays unshown, and the StatusField keeps what it put there.
-        show_box(state, nullptr, kNoConnection, kCaptionErrorLoud);
+        refuse(state, Failure::NoAnswer, kNoConnection, kCaptionErrorLoud);
         return;
     }
     restart_controller(state);
@@ -83,13 +92,17 @@ void show_processor_info(ProgramState& state, DialogWindow& main_window) {
         return;
     }
     if (open_programming_session(state) != 0) {
-        show_box(state, nullptr, kNoConnection, kCaptionErrorLoud);
-        finish_status(state, kBlank);
+        refuse_and_clear_status(state, Failure::NoAnswer, kNoConnection, kCaptionErrorLoud);
         return;
     }
     const uint8_t fuse_high = read_chip_byte(state, kReadFuseHighWord);
     const uint8_t fuse_low = read_chip_byte(state, kReadFuseLowWord);
     const uint8_t lock_bits = read_chip_byte(state, kReadLockBitsWord);
+    const ProgrammingSession& session = state.programming;
+    state.outcome.chip = ChipFacts{{session.vendor_code, session.part_family, session.part_number},
+                                   lock_bits,
+                                   fuse_high,
+                                   fuse_low};
     std::string& text = state.programming.processor_info_text;
     complete_processor_info(text, lock_bits, fuse_high, fuse_low);
     finish_status(state, kBlank);

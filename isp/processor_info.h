@@ -4,7 +4,9 @@
 // firmware is restarted and probed, so that another product on the adapter is never touched a
 // second time. The chip is left held in reset, in programming mode.
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "core/program_state.h"
 #include "platform/dialog_window.h"
@@ -19,6 +21,15 @@ inline constexpr uint16_t kReadLockBitsWord = 0x5800;
 
 // The command handler of menu item 1225.
 void show_processor_info(ProgramState& state, DialogWindow& main_window);
+
+// One fact of the chip under the name its line of the processor info shows.
+struct ChipFact {
+    std::string_view name;
+    uint8_t value;
+};
+
+// The chip's facts in the order of the processor info's lines: signature, lock bits, fuses.
+std::array<ChipFact, 6> chip_fact_lines(const ChipFacts& chip);
 
 // Completes the processor info text of a session: slot 3 becomes a line feed, then the lock
 // bits and the two fuse bytes follow, one line each.

@@ -80,7 +80,9 @@ int judge_family(ProgramState& state, uint8_t family) {
         // The second reading is not checked against the accepted range again.
     }
     if (family == kErasedFamily) {
-        show_box(state, nullptr, isp_text::kDeviceCodeErased, isp_text::kCaptionWarning);
+        // A warning, not a refusal: the session goes on; the outcome still tells of it.
+        show_failure_box(state, Failure::ChipErased, nullptr, isp_text::kDeviceCodeErased,
+                         isp_text::kCaptionWarning);
         session.device_answered = true;
         return 0;
     }

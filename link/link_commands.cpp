@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/message_box.h"
 #include "line/serial_port.h"
 #include "line/spi_transfer.h"
 #include "line/timing.h"
@@ -49,9 +50,7 @@ uint8_t low_byte(uint32_t value) {
     return static_cast<uint8_t>(value & 0xFFU);
 }
 
-}  // namespace
-
-uint8_t read_param_byte(ProgramState& state, uint8_t address) {
+uint8_t read_cell_over_link(ProgramState& state, uint8_t address) {
     if (uart(state)) {
         // Once a reply is missing every further one would only wait out its time-out.
         if (state.reply_missing) {
@@ -72,6 +71,17 @@ uint8_t read_param_byte(ProgramState& state, uint8_t address) {
     spi_transfer_byte(state, address);
     wait_ms(state, kSpiByteGapMs);
     return spi_transfer_byte(state, 0x00);
+}
+
+}  // namespace
+
+uint8_t read_param_byte(ProgramState& state, uint8_t address) {
+    const uint8_t value = read_cell_over_link(state, address);
+    // A reply that went missing is no value of the cell.
+    if (!state.reply_missing) {
+        state.outcome.cells_read.push_back({address, value});
+    }
+    return value;
 }
 
 int write_param_byte(ProgramState& state, uint8_t address, int value) {
@@ -97,8 +107,7 @@ int write_param_byte(ProgramState& state, uint8_t address, int value) {
 
 int write_param_byte_checked(ProgramState& state, uint8_t address, int value) {
     if (write_param_byte(state, address, value) != 0) {
-        state.desktop.message_box(nullptr, std::string(kWriteError),
-                                  std::string(kCaptionWriteError), MessageButtons::Ok);
+        show_failure_box(state, Failure::WriteMismatch, nullptr, kWriteError, kCaptionWriteError);
         return 1;
     }
     return 0;

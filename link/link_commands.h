@@ -21,11 +21,12 @@ inline constexpr std::string_view kWriteError = "Schreibfehler!";
 inline constexpr std::string_view kCaptionWriteError = "Error!";
 
 // The parameter byte at address; a missing UART reply reads as 0x20 and sets
-// state.reply_missing, after which no read is sent until the next connection.
+// state.reply_missing, after which no read is sent until the next connection. A byte that
+// arrived is added to the running command's outcome (cells_read).
 uint8_t read_param_byte(ProgramState& state, uint8_t address);
 // Writes the low 8 bits of value; 0 when the byte read back equals value, else 1.
 [[nodiscard]] int write_param_byte(ProgramState& state, uint8_t address, int value);
-// The same, showing "Schreibfehler!" on a mismatch.
+// The same, showing "Schreibfehler!" on a mismatch (the command's failure: WriteMismatch).
 [[nodiscard]] int write_param_byte_checked(ProgramState& state, uint8_t address, int value);
 
 void select_page(ProgramState& state, uint32_t page);

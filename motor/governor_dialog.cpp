@@ -25,8 +25,9 @@ constexpr std::size_t kPiTextLength = 2;  // P and I are parsed from two charact
 constexpr int kSpeedFields[] = {ids::kMaxFrequencyField, ids::kElectricalSpeedField,
                                 ids::kMotorSpeedField, ids::kRotorSpeedField};
 
-void refuse(ProgramState& state, std::string_view text) {
-    show_box(state, nullptr, text, motor_texts::kCaptionError);
+// A value of the dialog refused.
+void refuse_value(ProgramState& state, std::string_view text) {
+    refuse(state, Failure::ValueRefused, text, motor_texts::kCaptionError);
 }
 
 void blank_speed_fields(DialogWindow& dialog) {
@@ -103,17 +104,17 @@ std::optional<uint16_t> word_of_typed_frequency(ProgramState& state, const Dialo
         field_number(dialog, ids::kMaxFrequencyField, kNumberFieldWidth);
     const uint8_t clock = state.identity.clock_mhz;
     if (!frequency) {
-        refuse(state, frequency_too_low_text(clock));
+        refuse_value(state, frequency_too_low_text(clock));
         return std::nullopt;
     }
     state.governor.check_value = *frequency;
     if (*frequency > kMaxGovernorFrequencyHz) {
-        refuse(state, motor_texts::kFrequencyTooHigh);
+        refuse_value(state, motor_texts::kFrequencyTooHigh);
         return std::nullopt;
     }
     const std::optional<uint16_t> word = governor_word_from_frequency(*frequency, clock);
     if (!word || governor_is_off(*word)) {
-        refuse(state, frequency_too_low_text(clock));
+        refuse_value(state, frequency_too_low_text(clock));
         return std::nullopt;
     }
     return word;
@@ -124,7 +125,7 @@ bool written(ProgramState& state, uint8_t address, int value) {
     if (write_param_byte_checked(state, address, value) == 0) {
         return true;
     }
-    show_box(state, nullptr, kWriteError, kCaptionWriteError);
+    refuse(state, Failure::WriteMismatch, kWriteError, kCaptionWriteError);
     return false;
 }
 
@@ -155,7 +156,7 @@ void read_governor(ProgramState& state, DialogWindow& dialog, DialogWindow& main
     blank_speed_fields(dialog);
     wait_ms(state, kReadSettleMs);
     if (!connect_for_command(state, main_window)) {
-        show_box(state, nullptr, kNoConnection, kCaptionErrorLoud);
+        refuse(state, Failure::NoAnswer, kNoConnection, kCaptionErrorLoud);
         return;
     }
     const uint8_t marker = read_param_byte(state, addr::kSetupMarker);
@@ -163,7 +164,7 @@ void read_governor(ProgramState& state, DialogWindow& dialog, DialogWindow& main
         return;
     }
     if (marker != kSetupMarkerDone) {
-        show_box(state, nullptr, kNotSetUp, kCaptionErrorLoud);
+        refuse(state, Failure::NotSetUp, kNotSetUp, kCaptionErrorLoud);
         return;
     }
     const uint16_t word = read_governor_word(state);
@@ -205,12 +206,12 @@ void write_governor(ProgramState& state, DialogWindow& dialog) {
     if (with_pi) {
         p = value_in(dialog, ids::kGovernorPField, kGovernorPMin, kGovernorPMax);
         if (!p) {
-            refuse(state, motor_texts::kPOutOfRange);
+            refuse_value(state, motor_texts::kPOutOfRange);
             return;
         }
         i = value_in(dialog, ids::kGovernorIField, kGovernorIMin, kGovernorIMax);
         if (!i) {
-            refuse(state, motor_texts::kIOutOfRange);
+            refuse_value(state, motor_texts::kIOutOfRange);
             return;
         }
     }

@@ -78,12 +78,17 @@ void save_motor_values(ProgramState& state, DialogWindow& dialog) {
         parse_decimal_int(field_text(dialog, ids::kPoleCountField));
     const PoleCountCheck check = check_pole_count(pole_count);
     if (check != PoleCountCheck::Accepted) {
-        show_box(state, nullptr, pole_count_refusal_text(check), motor_texts::kCaptionError);
+        show_failure_box(state, Failure::ValueRefused, nullptr, pole_count_refusal_text(check),
+                         motor_texts::kCaptionError);
         return;
     }
     state.motor.pole_count = *pole_count;
     SettingsFile file = open_settings_file(state);
-    if (!file || write_pole_count(state, file.get(), state.motor.pole_count) != 0) {
+    if (!file) {
+        record_failure(state, Failure::NotSaved);  // beside the settings file's box
+        return;
+    }
+    if (write_pole_count(state, file.get(), state.motor.pole_count) != 0) {
         return;
     }
     const std::optional<float> ratio =

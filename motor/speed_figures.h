@@ -6,19 +6,12 @@
 
 #include <cstdint>
 
+#include "core/command_outcome.h"
 #include "core/program_state.h"
 
 namespace vl {
 
-// The four speed fields of both dialogs.
-struct SpeedFigures {
-    int32_t electrical_hz = 0;   // field 1212
-    int32_t electrical_rpm = 0;  // field 1215
-    int32_t motor_rpm = 0;       // field 1219
-    int32_t rotor_rpm = 0;       // field 1218: rotor (governor) or propeller (measurement)
-
-    bool operator==(const SpeedFigures&) const = default;
-};
+// SpeedFigures, the four speed fields of both dialogs, is part of a command's outcome.
 
 // 1/120 rounded to a 32-bit float, slightly above 1/120: the factor from pole count times
 // motor speed to the electrical frequency, used as that float so that results on the edge of

@@ -7,21 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/command_observers.h"
 #include "core/program_state.h"
 #include "motor/speed_figures.h"
 #include "platform/plot.h"
 
 namespace vl {
 
-// One counting window as the dialog showed it.
-struct SpeedWindow {
-    // From the start of the first window to the end of this one, on the tick.
-    uint32_t elapsed_ms = 0;
-    uint32_t pulses = 0;
-    SpeedFigures speeds;
-
-    bool operator==(const SpeedWindow&) const = default;
-};
+// SpeedWindow, one counting window as the dialog showed it, is part of a command's outcome.
 
 // The latest run: its windows in order and the motor values in force during it (the buttons
 // that change them are disabled while it runs).
@@ -30,12 +23,8 @@ struct SpeedLog {
     std::vector<SpeedWindow> windows;
 };
 
-// Told of each window of a run as it is shown.
-class SpeedWindowObserver {
-  public:
-    virtual ~SpeedWindowObserver() = default;
-    virtual void window_counted(const SpeedWindow& window) = 0;
-};
+// SpeedWindowObserver, told of each window of a run as it is shown, is one of the command
+// observers.
 
 // The run as CSV: a header line, then one line per window: seconds since the start of the
 // first window (three decimals), pulses, electrical frequency in Hz, electrical speed, motor

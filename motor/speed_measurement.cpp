@@ -59,8 +59,12 @@ bool wait_for_motor(ProgramState& state, DialogWindow& dialog, PulseCounter& cou
         }
         --seconds_left;
         dialog.set_item_text(ids::kRotorSpeedField, format_padded_int(seconds_left, kPlainWidth));
+        if (state.observers.countdown != nullptr) {
+            state.observers.countdown->seconds_left(seconds_left);
+        }
         dialog.repaint();
     }
+    record_failure(state, Failure::MotorNotStarted);
     dialog.set_item_text(ids::kSpeedRotorLabel, motor_texts::kLabelPropellerSpeed);
     set_run_buttons_enabled(dialog, true);
     dialog.set_item_text(ids::kRotorSpeedField, kBlank);
@@ -91,7 +95,23 @@ uint32_t next_tick_edge(ProgramState& state) {
     return now;
 }
 
-// Counts 2000 ms windows back to back until one has no pulse.
+// The window goes into the command's outcome and to both listeners: the dialog's own and the
+// front end's.
+void tell_window(ProgramState& state, SpeedWindowObserver* observer, const SpeedWindow& window) {
+    state.outcome.speed_windows.push_back(window);
+    if (observer != nullptr) {
+        observer->window_counted(window);
+    }
+    if (state.observers.speed_windows != nullptr) {
+        state.observers.speed_windows->window_counted(window);
+    }
+}
+
+bool stop_requested(ProgramState& state) {
+    return state.observers.stop != nullptr && state.observers.stop->stop_requested();
+}
+
+// Counts 2000 ms windows back to back until one has no pulse, or until a stop is requested.
 void count_until_motor_stops(ProgramState& state, DialogWindow& dialog, PulseCounter& counter,
                              SpeedWindowObserver* observer) {
     dialog.set_item_text(ids::kSpeedRotorLabel, motor_texts::kLabelPropellerSpeed);
@@ -107,10 +127,11 @@ void count_until_motor_stops(ProgramState& state, DialogWindow& dialog, PulseCou
         }
         const SpeedFigures speeds = speeds_from_pulse_count(pulses, state.motor);
         // Told before the fields are painted, so that one paint shows both.
-        if (observer != nullptr) {
-            observer->window_counted({state.clock.tick_ms() - first_window_start, pulses, speeds});
-        }
+        tell_window(state, observer, {state.clock.tick_ms() - first_window_start, pulses, speeds});
         show_speeds(dialog, speeds);
+        if (stop_requested(state)) {
+            return;
+        }
         window_start = state.clock.tick_ms();
     }
 }
@@ -133,11 +154,13 @@ bool measurement_allowed(ProgramState& state) {
         return false;
     }
     if (state.identity.version_word < kSpeedMeasurementMinVersionWord) {
-        show_box(state, nullptr, motor_texts::kMeasurementNeedsVersion, motor_texts::kCaptionError);
+        refuse(state, Failure::NotAvailable, motor_texts::kMeasurementNeedsVersion,
+               motor_texts::kCaptionError);
         return false;
     }
     if (state.link_mode == LinkMode::UartLink) {
-        show_box(state, nullptr, motor_texts::kMeasurementNeedsSpi, motor_texts::kCaptionError);
+        refuse(state, Failure::NotAvailable, motor_texts::kMeasurementNeedsSpi,
+               motor_texts::kCaptionError);
         return false;
     }
     return true;
@@ -157,8 +180,8 @@ bool controller_reached(ProgramState& state, DialogWindow& main_window) {
     }
     uint8_t code = probe_device(state);
     if (is_other_device(code)) {
-        show_box(state, nullptr, motor_texts::kNotVarloTork4, kCaptionErrorLoud);
-        finish_status(state, kBlank);
+        refuse_and_clear_status(state, Failure::WrongDevice, motor_texts::kNotVarloTork4,
+                                kCaptionErrorLoud);
         return false;
     }
     if (code != kDeviceCodeVarlo) {
@@ -169,8 +192,7 @@ bool controller_reached(ProgramState& state, DialogWindow& main_window) {
     }
     code = probe_device(state);
     if (code != kDeviceCodeVarlo) {
-        state.last_error_text = std::string(kNoConnection);
-        show_last_error(state, main_window);
+        fail_command(state, main_window, Failure::NoAnswer, kNoConnection);
         return false;
     }
     return true;
@@ -185,8 +207,8 @@ void open_speed_measurement(ProgramState& state, DialogWindow& main_window) {
     }
     state.kept_lock_byte = read_param_byte(state, addr::kLockByte);
     if (!test_program_locked(state.kept_lock_byte)) {
-        show_box(state, nullptr, motor_texts::kTestProgramNotLocked, motor_texts::kCaptionError);
-        finish_status(state, kBlank);
+        refuse_and_clear_status(state, Failure::NotAvailable, motor_texts::kTestProgramNotLocked,
+                                motor_texts::kCaptionError);
         return;
     }
     SpeedDialogHandler handler(state);
@@ -223,7 +245,8 @@ void SpeedDialogHandler::on_command(DialogWindow& window, int command) {
 void run_speed_measurement(ProgramState& state, DialogWindow& dialog,
                            SpeedWindowObserver* observer) {
     if (detect_adapter(state) != 0) {
-        show_box(state, nullptr, motor_texts::kAdapterMissing, motor_texts::kCaptionError);
+        refuse(state, Failure::AdapterMissing, motor_texts::kAdapterMissing,
+               motor_texts::kCaptionError);
         dialog.end_dialog(ids::kOk);
         return;
     }

@@ -54,8 +54,9 @@ void save_speed_log(ProgramState& state, DialogWindow& dialog, const SpeedLog& l
     }
     const FileError result = replace_file(*path, speed_log_csv(log));
     if (!result.ok()) {
-        show_box(state, &dialog, std::string(motor_texts::kSpeedLogNotSaved) + *path,
-                 motor_texts::kCaptionError, failure_reason(result));
+        show_failure_box(state, Failure::NotSaved, &dialog,
+                         std::string(motor_texts::kSpeedLogNotSaved) + *path,
+                         motor_texts::kCaptionError, failure_reason(result));
     }
 }
 

@@ -29,7 +29,7 @@ bool identity_accepted(ProgramState& state, DialogWindow& main_window) {
     }
     const std::string_view caption =
         result == IdentityCheck::Outdated ? kCaptionOutdated : kCaptionLockRefusal;
-    show_box(state, nullptr, identity_refusal_text(result), caption);
+    refuse(state, identity_failure(result), identity_refusal_text(result), caption);
     return false;
 }
 
@@ -63,13 +63,14 @@ void LockDialogHandler::read_lock_byte(DialogWindow& window) {
         return;
     }
     if (!lock_functions_available(state_.identity.version_word)) {
-        show_box(state_, nullptr, kLockNotAvailable, kCaptionLockRefusal);
+        refuse(state_, Failure::NotAvailable, kLockNotAvailable, kCaptionLockRefusal);
         return;
     }
     state_.kept_lock_byte = read_param_byte(state_, addr::kLockByte);
     if (!replies_arrived(state_)) {
         return;
     }
+    state_.outcome.lock.read = state_.kept_lock_byte;
     window.set_enabled(ids::kLockRcSetup, true);
     window.set_enabled(ids::kLockTestProgram, true);
     window.set_enabled(ids::kLockWrite, true);
@@ -94,9 +95,10 @@ void LockDialogHandler::write_lock_byte(DialogWindow& window) {
     if (write_param_byte_checked(state_, addr::kLockByte, state_.kept_lock_byte) != 0) {
         // The checked write has already said "Schreibfehler!"; the dialog says it once more in
         // its own box, as it always has, so the user cannot miss that the lock byte is unsure.
-        show_box(state_, nullptr, kLockWriteFailed, kCaptionLockWriteFailed);
+        refuse(state_, Failure::WriteMismatch, kLockWriteFailed, kCaptionLockWriteFailed);
         return;
     }
+    state_.outcome.lock.written = state_.kept_lock_byte;
     finish_status(state_, kStatusLockDone);
     state_.desktop.beep();
 }

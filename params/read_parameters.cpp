@@ -57,12 +57,6 @@ void show_cell_setting(DialogWindow& form, uint8_t value) {
     }
 }
 
-// Refusal at the marker or in the identity check: the form keeps what it showed.
-void refuse(ProgramState& state, DialogWindow& form, std::string_view message) {
-    state.last_error_text = std::string(message);
-    show_last_error(state, form);
-}
-
 void enable_common_controls(DialogWindow& form) {
     for (int id : kAlwaysEnabled) {
         form.set_enabled(id, true);
@@ -78,8 +72,9 @@ bool controller_accepted(ProgramState& state, DialogWindow& form) {
     if (!replies_arrived(state)) {
         return false;
     }
+    // A refusal at the marker or in the identity check leaves the form as it was.
     if (marker != kSetupMarkerDone) {
-        refuse(state, form, kNotSetUp);
+        fail_command(state, form, Failure::NotSetUp, kNotSetUp);
         return false;
     }
     static_cast<void>(read_param_byte(state, addr::kUnusedCell15));
@@ -93,7 +88,7 @@ bool controller_accepted(ProgramState& state, DialogWindow& form) {
     if (result == IdentityCheck::Outdated) {
         state.identity.version_word = kVersionInvalid;
     }
-    refuse(state, form, identity_refusal_text(result));
+    fail_command(state, form, identity_failure(result), identity_refusal_text(result));
     return false;
 }
 

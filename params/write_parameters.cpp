@@ -176,12 +176,12 @@ CheckRefusal setting_refusal(const ProgramState& state, const FormValues& v) {
 // the field to correct, its text selected.
 bool values_accepted(ProgramState& state, DialogWindow& form, const FormValues& values) {
     if (const CheckRefusal refusal = pulse_refusal(values); !refusal.message.empty()) {
-        show_box(state, &form, refusal.message, kCaptionCheck);
+        refuse_in(state, form, Failure::ValueRefused, refusal.message, kCaptionCheck);
         form.focus_item(refusal.field);
         return false;
     }
     if (const CheckRefusal refusal = setting_refusal(state, values); !refusal.message.empty()) {
-        show_box(state, &form, refusal.message, kCaptionCheck);
+        refuse_in(state, form, Failure::ValueRefused, refusal.message, kCaptionCheck);
         finish_status(state, kBlank);
         form.focus_item(refusal.field);
         return false;

@@ -33,6 +33,9 @@ struct UpdateRun {
     int current_page = -1;  // the page selected last; -1 = none yet
     bool page_loaded = false;
     uint32_t start_tick = 0;
+    // What the progress observer was told last.
+    int percent_told = -1;
+    int page_told = -1;
 };
 
 // Marks the update as the one job running, for as long as it runs.
@@ -47,20 +50,13 @@ class JobGuard {
     ProgramState& state_;
 };
 
-// A box of its own, owned by no window.
-void show_plain_box(ProgramState& state, std::string_view text,
-                    std::string_view caption = kEmptyCaption) {
-    show_box(state, nullptr, text, caption);
-}
-
 void clear_status(ProgramState& state) {
     finish_status(state, kBlank);
 }
 
-// A box, then the StatusField cleared: how most refusals of the update end.
-void refuse(ProgramState& state, std::string_view text, std::string_view caption = kEmptyCaption) {
-    show_plain_box(state, text, caption);
-    clear_status(state);
+// Most refusals of the update: a box without caption, then the StatusField cleared.
+void refuse_file(ProgramState& state, std::string_view text) {
+    refuse_and_clear_status(state, Failure::FileRefused, text, kEmptyCaption);
 }
 
 // The file chosen, opened and recorded. False when the update must end.
@@ -70,7 +66,7 @@ bool take_chosen_file(ProgramState& state, UpdateRun& run) {
     }
     run.path = state.update_path;
     if (!open_update_input(run.path)) {
-        show_plain_box(state, kFileNotReadable);
+        refuse(state, Failure::FileRefused, kFileNotReadable, kEmptyCaption);
         return false;
     }
     // The version test must read this file's own name, not that of an earlier choice.
@@ -89,12 +85,12 @@ std::optional<std::string_view> check_version(ProgramState& state) {
         return kConfirmWithoutSetup;
     }
     if (!family_accepted(version_word)) {
-        show_plain_box(state, kIncompatibleSetup, kCaptionErrorLoud);
+        refuse(state, Failure::IdentityRefused, kIncompatibleSetup, kCaptionErrorLoud);
         state.identity.version_word = kVersionInvalid;
         return std::nullopt;  // the StatusField keeps the file name
     }
     if (!update_file_fits(state.update_file_name, version_word)) {
-        refuse(state, kFileNotCompatible);
+        refuse_file(state, kFileNotCompatible);
         return std::nullopt;
     }
     return kConfirmUpdate;
@@ -109,12 +105,13 @@ bool scrambled_file_verified(ProgramState& state, std::FILE* input, UpdateRun& r
         case ScrambledVerdict::Matches:
             return true;
         case ScrambledVerdict::Mismatch:
-            refuse(state, kWrongFile, kWrongFileCaption);
+            refuse_and_clear_status(state, Failure::FileRefused, kWrongFile, kWrongFileCaption);
             return false;
         case ScrambledVerdict::CannotOpen:
             break;
     }
-    refuse(state, kCannotOpenInputFile, kCannotOpenInputFileCaption);
+    refuse_and_clear_status(state, Failure::FileRefused, kCannotOpenInputFile,
+                            kCannotOpenInputFileCaption);
     return false;
 }
 
@@ -122,7 +119,7 @@ bool scrambled_file_verified(ProgramState& state, std::FILE* input, UpdateRun& r
 bool check_file(ProgramState& state, UpdateRun& run) {
     const UpdateInput input = open_update_input(run.path);
     if (!input || update_input_too_large(input.get())) {
-        refuse(state, kFileError1);
+        refuse_file(state, kFileError1);
         return false;
     }
     run.form = detect_update_form(input.get());
@@ -134,6 +131,7 @@ bool confirmed(ProgramState& state, std::string_view text) {
     const MessageResult answer = state.desktop.message_box(
         nullptr, std::string(text), std::string(kConfirmCaption), MessageButtons::OkCancel);
     if (answer == MessageResult::Cancel) {
+        record_failure(state, Failure::NotConfirmed);
         clear_status(state);
         return false;
     }
@@ -146,15 +144,14 @@ bool record_accepted(ProgramState& state, DialogWindow& main_window, std::string
         case RecordFault::None:
             return true;
         case RecordFault::NoSeparator:
-            refuse(state, kFileError5);
+            refuse_file(state, kFileError5);
             return false;
         case RecordFault::InvalidCharacter:
         case RecordFault::NotHexDigit:
         case RecordFault::PageOutOfRange:
             break;
     }
-    state.last_error_text = std::string(kFileError6);
-    show_last_error(state, main_window);
+    fail_command(state, main_window, Failure::FileRefused, kFileError6);
     return false;
 }
 
@@ -173,7 +170,7 @@ bool prepare_programming(ProgramState& state, DialogWindow& main_window, UpdateR
     const bool plain = run.form == UpdateFileForm::PlainForm;
     UpdateInput input = open_update_input(run.path);
     if (!input) {
-        refuse(state, plain ? kFileError2 : kFileError3);
+        refuse_file(state, plain ? kFileError2 : kFileError3);
         return false;
     }
     // The checksum once more, on the very file that is programmed.
@@ -192,17 +189,35 @@ bool prepare_programming(ProgramState& state, DialogWindow& main_window, UpdateR
     return true;
 }
 
-// "42%": the share of the records read, in whole percent.
+// The share of the records read, in whole percent.
+int percent_done(const UpdateRun& run) {
+    return static_cast<int>(run.records_done * 100 / run.records_total);
+}
+
+// "42%".
 std::string progress_text(const UpdateRun& run) {
-    const int64_t percent = run.records_done * 100 / run.records_total;
+    const int percent = percent_done(run);
     char text[16];
     std::snprintf(text, sizeof text, "%1.0f%%", static_cast<double>(percent));
     return text;
 }
 
+// The percentage the StatusField shows and the page being loaded, to whoever listens: told
+// when either changes.
+void tell_progress(ProgramState& state, UpdateRun& run) {
+    const int percent = percent_done(run);
+    if (state.observers.update == nullptr ||
+        (percent == run.percent_told && run.current_page == run.page_told)) {
+        return;
+    }
+    run.percent_told = percent;
+    run.page_told = run.current_page;
+    state.observers.update->update_progress(percent, static_cast<uint32_t>(run.current_page));
+}
+
 // Once the first second has passed: the window handles its events (every other command is
 // refused meanwhile) and the StatusField shows the percentage.
-void show_progress(ProgramState& state, const UpdateRun& run) {
+void show_progress(ProgramState& state, UpdateRun& run) {
     if (state.clock.tick_ms() - run.start_tick <= kQuietStartMs) {
         return;
     }
@@ -212,6 +227,16 @@ void show_progress(ProgramState& state, const UpdateRun& run) {
     }
     set_status_text(state, progress_text(run));
     repaint_current_window(state);
+    tell_progress(state, run);
+}
+
+// Programs page; a page programmed is added to the command's outcome.
+bool page_programmed(ProgramState& state, int page) {
+    if (program_page(state, static_cast<uint32_t>(page)) != 0) {
+        return false;
+    }
+    state.outcome.pages_programmed.push_back(static_cast<uint32_t>(page));
+    return true;
 }
 
 // Loads one record's byte. A change of page first programs the page selected last (if a byte
@@ -221,8 +246,9 @@ bool load_record(ProgramState& state, UpdateRun& run, const RecordValues& values
     const int page = values.address / kUpdatePageSize;
     const auto offset = static_cast<uint8_t>(values.address % kUpdatePageSize);
     if (page != run.current_page) {
-        if (run.page_loaded && program_page(state, static_cast<uint32_t>(run.current_page)) != 0) {
-            refuse(state, kPageChangeFailed);
+        if (run.page_loaded && !page_programmed(state, run.current_page)) {
+            refuse_and_clear_status(state, Failure::ProgrammingFailed, kPageChangeFailed,
+                                    kEmptyCaption);
             return false;
         }
         run.current_page = page;
@@ -249,11 +275,11 @@ bool program_records(ProgramState& state, DialogWindow& main_window, UpdateRun& 
     reader.input.reset();
     if (run.current_page == -1) {
         set_status_text(state, kBlank);
-        refuse(state, kFileError4);
+        refuse_file(state, kFileError4);
         return false;
     }
-    if (program_page(state, static_cast<uint32_t>(run.current_page)) != 0) {
-        refuse(state, kLastPageFailed);
+    if (!page_programmed(state, run.current_page)) {
+        refuse_and_clear_status(state, Failure::ProgrammingFailed, kLastPageFailed, kEmptyCaption);
         return false;
     }
     return true;
@@ -278,7 +304,7 @@ void release_rc_setup_lock(ProgramState& state) {
 void run_update(ProgramState& state, DialogWindow& main_window) {
     UpdateRun run;
     if (!state.port.serial_chosen) {
-        show_plain_box(state, kNoPortChosen, kCaptionNoPortChosen);
+        refuse(state, Failure::NoPortChosen, kNoPortChosen, kCaptionNoPortChosen);
         return;
     }
     set_status_text(state, kBlank);
