@@ -47,17 +47,35 @@ std::string default_sets_directory() {
     return state.empty() ? std::string() : state + kSetsUnderState;
 }
 
-std::string kept_set_name(const std::string& version_text, std::time_t when) {
-    const std::tm local = local_time(when);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+namespace {
+
+// The version text as part of a file name: no blanks, and '_' for anything a name should not hold.
+std::string version_in_name(const std::string& version_text) {
     std::string version;
     for (char c : version_text) {
         if (c != ' ') {
             version += safe_name_char(c) ? c : '_';
         }
     }
-    return std::string(stamp) + "-" + version + kSetExtension;
+    return version;
+}
+
+std::string local_stamp(std::time_t when, const char* format) {
+    const std::tm local = local_time(when);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, format, &local);
+    return stamp;
+}
+
+}  // namespace
+
+std::string kept_set_name(const std::string& version_text, std::time_t when) {
+    return local_stamp(when, "%Y%m%d-%H%M%S") + "-" + version_in_name(version_text) + kSetExtension;
+}
+
+std::string suggested_set_name(const std::string& version_text, std::time_t when) {
+    return "Varlo-" + version_in_name(version_text) + "-" + local_stamp(when, "%Y%m%d") +
+           kSetExtension;
 }
 
 bool keep_read_set(const ProgramState& state, std::string& error) {

@@ -21,6 +21,10 @@ std::string default_sets_directory();
 // A further set of the same second is named "..._02.json" and so on.
 std::string kept_set_name(const std::string& version_text, std::time_t when);
 
+// "Varlo-V10.11-1F-20261230.json": the name the save chooser suggests for a Read's set, by the
+// controller's version and the local date.
+std::string suggested_set_name(const std::string& version_text, std::time_t when);
+
 // Keeps the set of the successful Read just made (state.last_read_set) in state.sets_directory
 // (made when missing, for this user only), never replacing a set kept before. Nothing is kept while
 // the directory is empty. False with the reason in error; the Read stands either way.

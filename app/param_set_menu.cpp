@@ -1,9 +1,11 @@
 #include "app/param_set_menu.h"
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "app/kept_sets.h"
 #include "app/param_set_file.h"
 #include "controller/command_frame.h"
 #include "controller/controller_identity.h"
@@ -14,8 +16,15 @@
 namespace vl {
 namespace {
 
-FileChoice set_choice(std::string_view title) {
-    return {std::string(title), std::string(kSetFilterLabel), std::string(kSetFilterPattern)};
+// The set choosers open in the user's documents, with the kept sets one click away.
+FileChoice set_choice(const ProgramState& state, std::string_view title) {
+    FileChoice choice{std::string(title), std::string(kSetFilterLabel),
+                      std::string(kSetFilterPattern)};
+    choice.start = ChooserStart::Documents;
+    if (!state.sets_directory.empty()) {
+        choice.places.push_back(state.sets_directory);
+    }
+    return choice;
 }
 
 // The set's box: what failed (not saved, not loaded) and why.
@@ -31,8 +40,9 @@ void save_param_set(ProgramState& state, DialogWindow& main_window) {
         refuse(state, Failure::ValuesNotRead, kValuesNotRead, kCaptionValuesNotRead);
         return;
     }
-    const std::optional<std::string> path =
-        state.desktop.choose_save_file(&main_window, set_choice(kSaveSetTitle));
+    FileChoice choice = set_choice(state, kSaveSetTitle);
+    choice.suggested_name = suggested_set_name(state.identity.version_text, std::time(nullptr));
+    const std::optional<std::string> path = state.desktop.choose_save_file(&main_window, choice);
     if (!path) {
         return;
     }
@@ -44,7 +54,7 @@ void save_param_set(ProgramState& state, DialogWindow& main_window) {
 
 void load_param_set(ProgramState& state, DialogWindow& main_window) {
     const std::optional<std::string> path =
-        state.desktop.choose_file(&main_window, set_choice(kLoadSetTitle));
+        state.desktop.choose_file(&main_window, set_choice(state, kLoadSetTitle));
     if (!path) {
         return;
     }

@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "gui/qt_dialog_window.h"
@@ -133,22 +135,51 @@ QString chooser_filter(const FileChoice& choice) {
                                                to_qt(choice.filter_pattern));
 }
 
+// The directory a chooser opens in; "" leaves it to Qt (the current directory).
+QString chooser_directory(const FileChoice& choice) {
+    if (choice.start != ChooserStart::Documents) {
+        return QString();
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+// The places beside the chooser's own: Qt's dialog shows them in its side bar (a desktop's own
+// chooser keeps its side bar).
+void add_places(QFileDialog& chooser, const FileChoice& choice) {
+    QList<QUrl> places = chooser.sidebarUrls();
+    for (const std::string& place : choice.places) {
+        const QUrl url = QUrl::fromLocalFile(to_qt(place));
+        if (QDir(to_qt(place)).exists() && !places.contains(url)) {
+            places.append(url);
+        }
+    }
+    chooser.setSidebarUrls(places);
+}
+
 }  // namespace
 
 std::optional<std::string> QtDesktop::choose_file(DialogWindow* owner, const FileChoice& choice) {
-    const QString path = QFileDialog::getOpenFileName(owner_widget(owner), to_qt(choice.title),
-                                                      QString(), chooser_filter(choice));
-    if (path.isEmpty()) {
+    QFileDialog chooser(owner_widget(owner), to_qt(choice.title), chooser_directory(choice),
+                        chooser_filter(choice));
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    add_places(chooser, choice);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return path.toStdString();
+    return chooser.selectedFiles().front().toStdString();
 }
 
 std::optional<std::string> QtDesktop::choose_save_file(DialogWindow* owner,
                                                        const FileChoice& choice) {
-    QFileDialog chooser(owner_widget(owner), to_qt(choice.title), QString(),
+    QFileDialog chooser(owner_widget(owner), to_qt(choice.title), chooser_directory(choice),
                         chooser_filter(choice));
     chooser.setAcceptMode(QFileDialog::AcceptSave);
+    add_places(chooser, choice);
+    if (!choice.suggested_name.empty()) {
+        chooser.selectFile(to_qt(choice.suggested_name));
+    }
     chooser.setFileMode(QFileDialog::AnyFile);
     // "*.csv": a name typed without an extension gets ".csv".
     const QString pattern = to_qt(choice.filter_pattern);

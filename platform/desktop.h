@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vl {
 
@@ -13,11 +14,18 @@ class DialogHandler;
 enum class MessageButtons { Ok, OkCancel };
 enum class MessageResult { Ok, Cancel };
 
+// Where a chooser opens: where the desktop chooses (the current directory, as the update's
+// chooser always has), or the user's documents (the home directory where there are none).
+enum class ChooserStart { DesktopDefault, Documents };
+
 struct FileChoice {
     std::string title;           // caption of the chooser
     std::string filter_label;    // what the filter entry shows, "*.upd"
     std::string filter_pattern;  // the pattern it applies, "*.upd"; a save chooser adds its
                                  // extension to a name typed without one
+    ChooserStart start = ChooserStart::DesktopDefault;
+    std::string suggested_name{};       // the name a save chooser offers; "" for none
+    std::vector<std::string> places{};  // folders one click away beside the desktop's usual ones
 };
 
 class Desktop {

@@ -90,6 +90,19 @@ TEST(KeptSets, AFileThatIsNoSetIsSkippedWithALine) {
         << listed.err;
 }
 
+TEST(KeptSets, NamesTellTheVersionAndTheLocalTime) {
+    const char* saved_tz = std::getenv("TZ");
+    const std::string tz_before = saved_tz ? saved_tz : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const std::time_t when = 1798621036;  // 2026-12-30 08:57:16 UTC
+    EXPECT_EQ(kept_set_name("V10.11 1F", when), "20261230-085716-V10.111F.json");
+    EXPECT_EQ(suggested_set_name("V10.11-1F", when), "Varlo-V10.11-1F-20261230.json");
+    EXPECT_EQ(suggested_set_name("V1/2:x", when), "Varlo-V1_2_x-20261230.json");
+    saved_tz ? ::setenv("TZ", tz_before.c_str(), 1) : ::unsetenv("TZ");
+    ::tzset();
+}
+
 TEST(KeptSets, TheDirectoryFollowsTheStateHome) {
     struct Case {
         const char* state_home;

@@ -8,6 +8,7 @@
 #include <array>
 #include <utility>
 
+#include "app/kept_sets.h"
 #include "params/param_map.h"
 #include "params/param_set.h"
 #include "tests/cli/set_files.h"
@@ -28,12 +29,20 @@ TEST(ParamSetMenu, SavedSetLoadsIntoTheFormAndOnlySchreibenSendsIt) {
     TempDirectory directory;
     const std::string path = directory.path() + "/mine.json";
     ParamsRig rig(sim::presets::full_featured(), sim::Wiring::SpiAdapter);
+    rig.state.sets_directory = directory.path() + "/kept";
     rig.read_ok();
     rig.desktop.queue_file_choice(path);
     rig.form.choose_menu(ids::kMenuSaveParamSet);
     ASSERT_TRUE(rig.desktop.messages().empty()) << rig.desktop.messages().front().text;
     ASSERT_EQ(rig.desktop.save_choices().size(), 1u);
     EXPECT_EQ(rig.desktop.save_choices().back().title, "Parametersatz speichern");
+    // Both choosers open in the documents with the kept sets one click away; saving suggests a
+    // name by version and date.
+    const FileChoice& saving = rig.desktop.save_choices().back();
+    EXPECT_EQ(saving.start, ChooserStart::Documents);
+    EXPECT_TRUE(saving.suggested_name.starts_with("Varlo-V10.11-1F-")) << saving.suggested_name;
+    EXPECT_TRUE(saving.suggested_name.ends_with(".json")) << saving.suggested_name;
+    EXPECT_EQ(saving.places, std::vector<std::string>{rig.state.sets_directory});
     ParamSet set = parsed_set(file_text(path));
     EXPECT_EQ(set.control_speed, 20);
 
@@ -46,6 +55,9 @@ TEST(ParamSetMenu, SavedSetLoadsIntoTheFormAndOnlySchreibenSendsIt) {
     EXPECT_EQ(rig.form.item_text(ids::kControlSpeedField), " 33");
     EXPECT_TRUE(rig.form.is_checked(ids::kToleranceHigh));
     EXPECT_TRUE(rig.controller().command_log().empty()) << "loading sends nothing";
+    ASSERT_EQ(rig.desktop.file_choices().size(), 1u);
+    EXPECT_EQ(rig.desktop.file_choices()[0].start, ChooserStart::Documents);
+    EXPECT_EQ(rig.desktop.file_choices()[0].places, saving.places);
 
     // The line under the StatusField says what the form shows until Schreiben stores it.
     EXPECT_EQ(rig.form.status_detail(),

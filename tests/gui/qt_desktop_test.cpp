@@ -8,16 +8,20 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 
 #include "gui/qt_dialog_window.h"
@@ -189,6 +193,37 @@ TEST(QtDesktop, FileChooserHasTheTitleAndFilterAndReturnsThePath) {
     });
     EXPECT_EQ(desktop.choose_file(nullptr, {"Update", "Update-Dateien", "*.upd"}), std::nullopt);
     EXPECT_EQ(filters, QStringList{"Update-Dateien (*.upd)"});
+}
+
+TEST(QtDesktop, SetChoosersOpenInTheDocumentsWithTheSuggestedNameAndThePlaces) {
+    QTemporaryDir places;
+    ASSERT_TRUE(places.isValid());
+    FileChoice choice{"Parametersatz speichern", "Parametersätze", "*.json"};
+    choice.start = ChooserStart::Documents;
+    choice.suggested_name = "Varlo-V10.11-1F-20261230.json";
+    choice.places = {places.path().toStdString(), "/no/such/folder"};
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString expected_start =
+        !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+    QtDesktop desktop;
+
+    QString directory;
+    QString offered;
+    QList<QUrl> sidebar;
+    when_modal([&](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(chooser, nullptr);
+        directory = chooser->directory().absolutePath();
+        offered = QFileInfo(chooser->selectedFiles().value(0)).fileName();
+        sidebar = chooser->sidebarUrls();
+        chooser->reject();
+    });
+    EXPECT_EQ(desktop.choose_save_file(nullptr, choice), std::nullopt);
+    EXPECT_EQ(directory, QDir(expected_start).absolutePath());
+    EXPECT_NE(directory, QDir::currentPath());
+    EXPECT_EQ(offered, QStringLiteral("Varlo-V10.11-1F-20261230.json"));
+    EXPECT_TRUE(sidebar.contains(QUrl::fromLocalFile(places.path())));
+    EXPECT_FALSE(sidebar.contains(QUrl::fromLocalFile(QStringLiteral("/no/such/folder"))));
 }
 
 TEST(QtDesktop, DispatchHandlesPendingEvents) {
