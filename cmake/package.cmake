@@ -16,7 +16,6 @@ set(VL_SUMMARY_vlsetup "set up the Varlo-Tork4 motor speed controller")
 set(VL_SUMMARY_vlsetup-cli "set up the Varlo-Tork4 motor speed controller from the command line")
 set(VL_SUMMARY_vlupd "make and check update files for the Varlo-Tork4 motor speed controller")
 
-find_program(VL_HELP2MAN help2man)
 find_program(VL_GZIP gzip REQUIRED)
 
 set(VL_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
@@ -35,31 +34,20 @@ foreach(program IN LISTS VL_PACKAGE_PROGRAMS)
   # cost. The package build adds the compiler's hardening (Makefile, target package).
   target_link_options(${program} PRIVATE -Wl,-z,relro -Wl,-z,now)
 
-  # The manual page from the program's own --help (help2man asks no --version: the project's
-  # version is given). Without help2man the build goes on and the package has no manual pages,
-  # which the package checks report.
-  if(VL_HELP2MAN)
-    set(page ${VL_PACKAGING_OUT}/man/${program}.1)
-    set(include_file ${PROJECT_SOURCE_DIR}/packaging/${program}.h2m)
-    set(include_option "")
-    set(include_depends "")
-    if(EXISTS ${include_file})
-      set(include_option --include=${include_file})
-      set(include_depends ${include_file})
-    endif()
-    add_custom_command(
-      OUTPUT ${page}.gz
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${VL_PACKAGING_OUT}/man
-      COMMAND ${VL_HELP2MAN} --no-info --no-discard-stderr --section=1
-              --version-string=${PROJECT_VERSION} "--name=${VL_SUMMARY_${program}}"
-              ${include_option} --output=${page} $<TARGET_FILE:${program}>
-      COMMAND ${VL_GZIP} -9nf ${page}
-      DEPENDS ${program} ${include_depends}
-      COMMENT "Manual page ${program}.1"
-      VERBATIM)
-    list(APPEND VL_GENERATED_FILES ${page}.gz)
-    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
+  # The manual page, written by hand in docs/man/ (every command, option, file and exit code);
+  # the version in its header is the project's.
+  set(source ${VL_PACKAGING_OUT}/man-source/${program}.1)
+  set(page ${VL_PACKAGING_OUT}/man/${program}.1)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/man/${program}.1.in ${source} @ONLY)
+  add_custom_command(
+    OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${page}
+    COMMAND ${VL_GZIP} -9nf ${page}
+    DEPENDS ${source}
+    COMMENT "Manual page ${program}.1"
+    VERBATIM)
+  list(APPEND VL_GENERATED_FILES ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
 if(TARGET vlsetup)
@@ -125,13 +113,21 @@ set(CPACK_PACKAGE_CONTACT ${VL_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "setup program for the Varlo-Tork4 motor speed controller")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Varlo-Tork4 Setup sets up the Varlo-Tork4 brushless motor speed controller
-through its small adapter on a serial port: it reads the controller's
-parameters into a form, checks them and writes them back, and locks or unlocks
-the controller's setup functions. Its texts are German.
-
-The package holds the desktop program vlsetup, the command-line programs
-beside it and a udev rule that gives the user of the active local session
-access to USB serial adapters and keeps ModemManager away from them.")
+through its small adapter on a serial port. It reads the controller's
+parameters into a form, checks them and writes them back, keeps them as
+parameter sets (and keeps the set of every read, so that no earlier values are
+lost), compares a controller with a set, updates the controller's firmware,
+locks or unlocks setting up with the transmitter and the test program, shows
+the chip's signature, fuses and lock bits, sets up the RPM governor and
+measures the motor's speed with a plot and a CSV export. Its texts are German.
+A built-in simulated controller lets every window be tried without hardware.
+.
+The package holds the desktop program vlsetup; vlsetup-cli, which does the
+same jobs from a shell or a script with JSON output and sysexits exit codes;
+vlupd, which makes and checks firmware update files; manual pages; and a udev
+rule that gives the user of the active local session
+access to USB serial adapters and keeps ModemManager away from the adapters
+the program knows.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)

@@ -84,7 +84,7 @@ apt-resolves)
     done
     ;;
 help)
-    # Without a display, as a user on a text console or help2man would run it.
+    # Without a display, as a user on a text console would run it.
     program=$1
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tree/usr/bin/$program" --help) ||
         fail "$program --help ended with exit code $?"
@@ -98,6 +98,47 @@ version)
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tree/usr/bin/$program" --version) ||
         fail "$program --version ended with exit code $?"
     [ "$out" = "$expected" ] || fail "$program --version says \"$out\", not \"$expected\""
+    ;;
+udev-rule)
+    # ModemManager is kept away only from the adapters the program knows: every rule that sets
+    # ID_MM_DEVICE_IGNORE matches a USB vendor id and product ids, never a driver or a kernel
+    # name alone (many modems share the converters' drivers and cdc_acm).
+    rules=$tree/usr/lib/udev/rules.d/60-vlsetup.rules
+    ignoring=$(grep -v '^[[:space:]]*#' "$rules" | grep 'ID_MM_DEVICE_IGNORE') ||
+        fail "no rule keeps ModemManager away from an adapter"
+    unbound=$(printf '%s\n' "$ignoring" |
+        grep -vE 'ATTRS\{idVendor\}=="[0-9a-f]{4}".*ATTRS\{idProduct\}=="[0-9a-f]{4}(\|[0-9a-f]{4})*"') || true
+    [ -z "$unbound" ] || fail "rules that keep ModemManager away without naming a USB vendor and product id: $unbound"
+    ;;
+manual)
+    # Every command and option that the program's --help and each command's --help list is in
+    # its manual page: a command as the first word of an entry, an option anywhere. The page is
+    # read as roff source with its hyphens and font changes taken out.
+    program=$1
+    page=$tree/usr/share/man/man1/$program.1.gz
+    [ -f "$page" ] || fail "no manual page $page"
+    text=$(gzip -dc "$page" | sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g')
+    help_of() {
+        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tree/usr/bin/$program" "$@" --help
+    }
+    helps=$(help_of)
+    commands=$(printf '%s\n' "$helps" | sed -n '/^Subcommands:/,/^$/p' | awk 'NR > 1 && NF { print $1 }')
+    for command in $commands; do
+        helps="$helps
+$(help_of "$command")"
+    done
+    options=$(printf '%s\n' "$helps" | grep -oE '(^|[][ ,|])--?[a-zA-Z][a-zA-Z-]*' |
+        sed 's/^[][ ,|]//' | sort -u)
+    [ -n "$options" ] || fail "$program --help lists no option"
+    missing=""
+    for command in $commands; do
+        printf '%s\n' "$text" | grep -qE "^\.BR? ([^ ]+ \| )*$command( |\$)" ||
+            missing="$missing $command"
+    done
+    for option in $options; do
+        printf '%s\n' "$text" | grep -qF -- "$option" || missing="$missing $option"
+    done
+    [ -z "$missing" ] || fail "not in the manual page of $program:$missing"
     ;;
 contents)
     # Every program with its manual page, and the files of the desktop and of udev.
