@@ -27,6 +27,10 @@ struct AdapterPort {
     uint32_t modem_status = 0;
     std::array<uint8_t, 80> receive_buffer{};
     bool adapter_detected = false;
+    // Set when the adapter stopped answering: a modem-status call failed on the open port, or a
+    // bit-banged byte saw DSR follow the raised DTR at none of its samples. Cleared by whoever
+    // asks (a parameter read over SPI, before its transfers).
+    bool line_lost = false;
     int delay_factor = 0;  // line samples per delay unit; 0 until first used (counts as 1)
 };
 

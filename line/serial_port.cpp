@@ -117,6 +117,8 @@ int read_data_in(ProgramState& state) {
     uint32_t status = 0;
     if (state.serial.get_modem_status(status)) {
         state.port.modem_status = status;
+    } else if (state.port.is_open) {
+        state.port.line_lost = true;  // the sample is the last one read, not the line's level
     }
     return (state.port.modem_status & kModemCtsOn) != 0 ? 1 : 0;
 }

@@ -5,9 +5,12 @@
 
 namespace vl {
 
+namespace {
+
 // One bit: data set-up 1 unit, clock high 2 units around the sample (3 with the adapter's
-// extra data-high step), clock low 1 unit.
-void spi_transfer_bit(ProgramState& state, int bit) {
+// extra data-high step), clock low 1 unit. True when the sample saw the adapter: DSR follows the
+// DTR just raised (always true where no adapter was detected, as nothing can be told then).
+bool transfer_bit(ProgramState& state, int bit) {
     set_data_out(state, bit != 0 ? 1 : 0);
     delay_units(state, 1);
     set_clock(state, 1);
@@ -21,16 +24,30 @@ void spi_transfer_bit(ProgramState& state, int bit) {
     if (read_data_in(state) == 1) {
         state.received_value += 1;
     }
+    const bool adapter_seen =
+        !state.port.adapter_detected || (state.port.modem_status & kModemDsrOn) != 0;
     delay_units(state, 1);
     set_clock(state, 0);
     delay_units(state, 1);
+    return adapter_seen;
+}
+
+}  // namespace
+
+void spi_transfer_bit(ProgramState& state, int bit) {
+    static_cast<void>(transfer_bit(state, bit));  // only whole bytes are judged
 }
 
 uint8_t spi_transfer_byte(ProgramState& state, uint32_t value) {
     state.received_value = 0;
     delay_units(state, 2);
+    bool adapter_seen = false;
     for (int bit = 7; bit >= 0; --bit) {
-        spi_transfer_bit(state, static_cast<int>((value >> bit) & 1U));
+        adapter_seen = transfer_bit(state, static_cast<int>((value >> bit) & 1U)) || adapter_seen;
+    }
+    // A byte none of whose samples saw DSR came from no adapter: its bits are not the reply.
+    if (!adapter_seen) {
+        state.port.line_lost = true;
     }
     state.received_value &= 0xFFU;
     return static_cast<uint8_t>(state.received_value);

@@ -16,6 +16,8 @@ constexpr std::size_t kReadReplyLength = 3;
 constexpr std::size_t kReadReplyResult = 2;
 // What a reply byte that did not arrive reads as: the blank the buffer is filled with.
 constexpr uint8_t kMissingReplyByte = ' ';
+// What an SPI read gives once the adapter is gone: no bit can come in.
+constexpr uint8_t kMissingSpiByte = 0x00;
 
 // Pauses of the SPI forms: the firmware's only pacing.
 constexpr uint32_t kSpiByteGapMs = 5;
@@ -63,6 +65,11 @@ uint8_t read_cell_over_link(ProgramState& state, uint8_t address) {
         }
         return uart_result(state, kReadReplyResult);
     }
+    if (state.reply_missing) {
+        state.received_value = kMissingSpiByte;
+        return kMissingSpiByte;
+    }
+    state.port.line_lost = false;
     spi_transfer_byte(state, kCommandRead);
     // Two gaps after the command byte, 10 ms, where the other commands have one: kept as the
     // controller's firmware has always been paced.
@@ -70,7 +77,11 @@ uint8_t read_cell_over_link(ProgramState& state, uint8_t address) {
     wait_ms(state, kSpiByteGapMs);
     spi_transfer_byte(state, address);
     wait_ms(state, kSpiByteGapMs);
-    return spi_transfer_byte(state, 0x00);
+    const uint8_t value = spi_transfer_byte(state, 0x00);
+    if (state.port.line_lost) {
+        state.reply_missing = true;  // the adapter vanished: the bits are no cell's
+    }
+    return value;
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ inline constexpr std::string_view kWriteError = "Schreibfehler!";
 inline constexpr std::string_view kCaptionWriteError = "Error!";
 
 // The parameter byte at address; a missing UART reply reads as 0x20 and sets
-// state.reply_missing, after which no read is sent until the next connection. A byte that
+// state.reply_missing, after which no read is sent until the next connection. Over SPI a read
+// during which the adapter stopped answering (state.port.line_lost) sets it as well. A byte that
 // arrived is added to the running command's outcome (cells_read).
 uint8_t read_param_byte(ProgramState& state, uint8_t address);
 // Writes the low 8 bits of value; 0 when the byte read back equals value, else 1.

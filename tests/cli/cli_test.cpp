@@ -10,9 +10,11 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "app/kept_sets.h"
 #include "core/program_version.h"
 #include "sim/controller_presets.h"
 #include "tests/cli/cli_rig.h"
+#include "tests/params/pulled_adapter.h"
 
 namespace vl::test {
 namespace {
@@ -145,6 +147,18 @@ TEST(Cli, VersionIsTheProgramsAndNeedsNoCommand) {
         EXPECT_EQ(run.err, "");
     }
     EXPECT_EQ(rig.writes_logged(), 0);
+}
+
+// An SPI Read whose adapter is pulled out saves no backup of zeros and keeps no set.
+TEST(Cli, AReadThatLosesTheAdapterSavesNothing) {
+    CliRig rig;
+    AdapterLostAfterReads pulled(rig.sim, 12, AdapterLoss::PulledOut);
+    rig.port = &pulled;
+    const CliRun run = rig.run({"read", "-o", rig.path("backup.json")});
+    EXPECT_EQ(run.status, 69) << run.err;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "ERROR!: Keine Verbindung!");
+    EXPECT_FALSE(std::filesystem::exists(rig.path("backup.json")));
+    EXPECT_TRUE(list_kept_sets(rig.sets_directory()).empty());
 }
 
 TEST(Cli, HelpOfEveryCommandListsTheExitCodes) {

@@ -368,3 +368,61 @@ TEST(ReadParametersOverUart, AControllerThatStopsAnsweringEndsTheReadWithNoConne
 
 }  // namespace
 }  // namespace vl::test
+
+#include "app/kept_sets.h"
+#include "tests/params/pulled_adapter.h"
+#include "tests/posix/pty_port.h"
+
+namespace vl::test {
+namespace {
+
+// Over SPI a vanished adapter cannot send a missing reply, so its loss is seen on the lines: the
+// modem-status calls fail once it is pulled out, and DSR stops following DTR once its loop is
+// gone. Either way the Read ends as over UART with "Keine Verbindung!" and keeps no set, where it
+// used to fill the form with zeros and keep them as the controller's values.
+TEST(ReadParametersOverSpi, AnAdapterLostInTheReadEndsItWithNoConnection) {
+    const struct {
+        const char* name;
+        std::size_t reads;  // cells the controller decoded before the loss
+        AdapterLoss loss;
+    } cases[] = {
+        {"pulled out at the marker", 1, AdapterLoss::PulledOut},
+        {"pulled out in the identity", 5, AdapterLoss::PulledOut},
+        {"pulled out in the pulses", 10, AdapterLoss::PulledOut},
+        {"pulled out at the counters", 25, AdapterLoss::PulledOut},
+        {"DSR loop gone at the marker", 1, AdapterLoss::DsrLoopGone},
+        {"DSR loop gone in the pulses", 10, AdapterLoss::DsrLoopGone},
+        {"DSR loop gone at the counters", 25, AdapterLoss::DsrLoopGone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDirectory directory;
+        sim::Simulator sim(sim_options(sim::presets::full_featured(), sim::Wiring::SpiAdapter));
+        AdapterLostAfterReads port(sim, c.reads, c.loss);
+        headless::ScriptedDesktop desktop;
+        ProgramState state{port, sim.clock(), desktop};
+        MainWindowHandler handler{state};
+        StatusRecordingForm form{ids::kMainDialog, &handler};
+        test::choose_port(state);
+        state.main_window = &form;
+        state.sets_directory = directory.path() + "/sets";
+        form.init();
+        form.set_item_text(ids::kStopField, "typed");
+
+        form.click(ids::kReadButton);
+        ASSERT_EQ(desktop.messages().size(), 1u);
+        EXPECT_EQ(desktop.messages()[0].text, "Keine Verbindung!");
+        EXPECT_EQ(desktop.messages()[0].caption, "ERROR!");
+        EXPECT_EQ(state.link_mode, LinkMode::NoLink);
+        EXPECT_FALSE(values_read(state.identity.version_word));
+        EXPECT_FALSE(form.is_enabled(ids::kWriteButton));
+        EXPECT_EQ(desktop.beep_count(), 0);
+        EXPECT_TRUE(list_kept_sets(state.sets_directory).empty()) << "no set of zeros is kept";
+        if (c.reads < 10) {
+            EXPECT_EQ(form.item_text(ids::kStopField), "typed") << "lost before the pulses";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vl::test
