@@ -17,6 +17,10 @@ namespace {
 constexpr const char* kDescription =
     "vlsetup-cli: sets up the Varlo-Tork4 speed controller through its adapter, without a window.";
 
+// The longest measurement --seconds asks for: a day, far beyond any motor run, and small enough
+// that counting its windows cannot overflow.
+constexpr int kLongestMeasurementSeconds = 86'400;
+
 // A wrong command line: what is wrong, and where to read more; the status 64.
 int usage_error(CliEnvironment& env, const std::string& what) {
     env.err << "vlsetup-cli: " << what << "\nRun with --help for more information.\n";
@@ -80,7 +84,7 @@ void add_commands(CLI::App& app, CliOptions& o) {
         ->add_option("--seconds", o.seconds,
                      "stop after the windows that cover this many seconds (default: until the "
                      "motor stops)")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(1, kLongestMeasurementSeconds));
     measure->add_option("--csv", o.csv,
                         "also save the windows to this CSV file, as the dialog's \"Messung "
                         "speichern...\" does");
@@ -161,6 +165,10 @@ int run_cli(const std::vector<std::string>& args, CliEnvironment& env) {
         return usage_error(env, parse_failure_text(app, error));
     }
     o.command = app.get_subcommands().front()->get_name();
+    // An empty --port names no port; taking the saved one instead could reach another device.
+    if (app.count("--port") > 0 && o.port.empty()) {
+        return usage_error(env, "--port: an empty name; give COM1 to COM8 or a device path");
+    }
     if (o.command == "ports") {
         return run_ports(o, env);
     }

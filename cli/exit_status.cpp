@@ -28,6 +28,10 @@ int port_failure_status(const SerialError& error) {
         case EBUSY:
         case EWOULDBLOCK:
             return kExitPortBusy;
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+            return kExitNoDevice;  // no such port: nothing there to talk to
         default:
             return kExitPortIo;
     }

@@ -27,7 +27,7 @@ inline constexpr int kExitBadPortsFile = EX_CONFIG;     // 78 bad vlsetup.ports
 std::string_view exit_code_table();
 
 // The status a port that could not be used calls for, from the reason the port kept: no rights
-// 77, held elsewhere 75, anything else 74.
+// 77, held elsewhere 75, no such device 69, anything else 74.
 int port_failure_status(const SerialError& error);
 
 // The status of a command's outcome: 0 without a failure, else the code of its kind of failure

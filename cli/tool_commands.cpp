@@ -170,7 +170,9 @@ void print_window(const CliOptions& o, CliEnvironment& env, int number, const Sp
 class MeasurementShown : public SpeedWindowObserver, public CountdownObserver, public StopRequest {
   public:
     MeasurementShown(const CliOptions& o, CliEnvironment& env)
-        : o_(o), env_(env), windows_wanted_((o.seconds + 1) / 2) {}
+        : o_(o),
+          env_(env),
+          windows_wanted_(o.seconds / 2 + o.seconds % 2) {}  // 2-second windows, rounded up
 
     void window_counted(const SpeedWindow& window) override {
         print_window(o_, env_, ++windows_, window.speeds);

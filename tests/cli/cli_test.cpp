@@ -14,6 +14,7 @@
 #include "core/program_version.h"
 #include "sim/controller_presets.h"
 #include "tests/cli/cli_rig.h"
+#include "tests/controller/settings_fixture.h"
 #include "tests/params/pulled_adapter.h"
 
 namespace vl::test {
@@ -86,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"NoPermission", defaults, nullptr, EACCES, 77, "Error: COM-Init-Error!"},
         StatusCase{"NotPermitted", defaults, nullptr, EPERM, 77, "Error: COM-Init-Error!"},
         StatusCase{"HeldElsewhere", defaults, nullptr, EBUSY, 75, "Error: COM-Init-Error!"},
+        StatusCase{"NoSuchPort", defaults, nullptr, ENOENT, 69, "Error: COM-Init-Error!"},
+        StatusCase{"NoSuchDevice", defaults, nullptr, ENODEV, 69, "Error: COM-Init-Error!"},
         StatusCase{"LockedByAnother", defaults, nullptr, EWOULDBLOCK, 75, "Error: COM-Init-Error!"},
         StatusCase{"WriteOk", defaults, [](ParamSet& s) { s.control_speed = 30; }, 0, 0,
                    "set.json written"},
@@ -123,6 +126,17 @@ TEST(Cli, FailuresBeforeTheControllerHaveTheirOwnStatus) {
         {{"write", missing}, 66, ""},
         {{"diff", missing}, 66, ""},
         {{"read", "-o", rig.path("no/such/dir/set.json")}, 73, ""},
+        // A clear range, and no count of windows that overflows.
+        {{"measure", "--seconds", "0"},
+         64,
+         "vlsetup-cli: --seconds: Value 0 not in range 1 to 86400"},
+        {{"measure", "--seconds", "-5"}, 64, "vlsetup-cli: --seconds: Value -5 not in range 1 to"},
+        {{"measure", "--seconds", "abc"},
+         64,
+         "vlsetup-cli: --seconds: Value abc not in range 1 to"},
+        {{"measure", "--seconds", "2147483647"},
+         64,
+         "vlsetup-cli: --seconds: Value 2147483647 not in range 1 to 86400\n"},
     };
     for (const Case& c : cases) {
         const CliRun run = rig.run(c.args);
@@ -159,6 +173,16 @@ TEST(Cli, AReadThatLosesTheAdapterSavesNothing) {
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "ERROR!: Keine Verbindung!");
     EXPECT_FALSE(std::filesystem::exists(rig.path("backup.json")));
     EXPECT_TRUE(list_kept_sets(rig.sets_directory()).empty());
+}
+
+// An empty --port is a wrong command line, never the port the settings file names.
+TEST(Cli, AnEmptyPortIsRefused) {
+    CliRig rig;
+    rig.directory.write_file("vlsetup.cfg", settings_bytes("COM1", " 2", "1.00"));
+    const CliRun run = rig.run({"--port", "", "detect"});
+    EXPECT_EQ(run.status, 64) << run.err;
+    EXPECT_TRUE(run.err.starts_with("vlsetup-cli: --port: an empty name")) << run.err;
+    EXPECT_TRUE(rig.sim.controller().command_log().empty());
 }
 
 TEST(Cli, HelpOfEveryCommandListsTheExitCodes) {

@@ -181,13 +181,15 @@ TEST(CliMeasure, CsvSavesTheWindowsAsTheDialogDoes) {
     rig.directory.write_file("other.csv", "keep");
     std::filesystem::create_symlink(rig.path("other.csv"), rig.path("link.csv"));
     const CliRun refused = rig.run({"measure", "--csv", rig.path("link.csv")});
-    EXPECT_NE(refused.status, 0);
+    EXPECT_EQ(refused.status, 73) << "output not writable";
     EXPECT_NE(refused.err.find("Messung nicht gespeichert: " + rig.path("link.csv")),
               std::string::npos)
         << refused.err;
     std::string kept;
     std::getline(std::ifstream(rig.path("other.csv")), kept);
     EXPECT_EQ(kept, "keep");
+    const CliRun no_directory = rig.run({"measure", "--csv", rig.path("no/such/lauf.csv")});
+    EXPECT_EQ(no_directory.status, 73) << no_directory.err;
 }
 
 TEST(CliMeasure, SecondsEndTheMeasurementAfterTheirWindows) {

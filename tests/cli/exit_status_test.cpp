@@ -56,7 +56,8 @@ TEST(ExitStatusOfOutcome, APortFailureHasTheCodeOfItsReason) {
     const struct {
         int error_number;
         int status;
-    } cases[] = {{EACCES, 77}, {EPERM, 77}, {EBUSY, 75}, {EWOULDBLOCK, 75}, {ENOENT, 74}, {0, 74}};
+    } cases[] = {{EACCES, 77}, {EPERM, 77},  {EBUSY, 75}, {EWOULDBLOCK, 75},
+                 {ENOENT, 69}, {ENODEV, 69}, {EIO, 74},   {0, 74}};
     for (const auto& c : cases) {
         CommandOutcome outcome;
         outcome.failure = Failure::PortUnusable;
