@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 
 #include "app/param_set_file.h"
 #include "params/param_set_form.h"
@@ -78,6 +80,28 @@ std::string suggested_set_name(const std::string& version_text, std::time_t when
            kSetExtension;
 }
 
+namespace {
+
+// The kept sets of one controller, oldest first.
+std::vector<KeptSet> sets_of_controller(const std::vector<KeptSet>& kept, const SetSource& source) {
+    std::vector<KeptSet> sets;
+    std::copy_if(kept.begin(), kept.end(), std::back_inserter(sets),
+                 [&](const KeptSet& k) { return k.readable && k.source == source; });
+    return sets;
+}
+
+// Removes the oldest sets of the controller beyond the number kept. A set that cannot be removed
+// stays; it costs room, nothing else.
+void prune_kept_sets(const std::string& directory, const SetSource& source) {
+    const std::vector<KeptSet> sets = sets_of_controller(list_kept_sets(directory), source);
+    for (std::size_t i = 0; i + kKeptSetsPerController < sets.size(); ++i) {
+        std::error_code ignored;
+        std::filesystem::remove(sets[i].path, ignored);
+    }
+}
+
+}  // namespace
+
 bool keep_read_set(const ProgramState& state, std::string& error) {
     if (state.sets_directory.empty()) {
         return true;
@@ -86,12 +110,25 @@ bool keep_read_set(const ProgramState& state, std::string& error) {
         return false;
     }
     const std::string& text = state.last_read_set;
+    const auto read = parse_param_set(text);
+    const ParamSet* read_set = std::get_if<ParamSet>(&read);
+    if (read_set != nullptr) {
+        // Every Read of an unchanged controller would pile up copies of one set.
+        const std::vector<KeptSet> same =
+            sets_of_controller(list_kept_sets(state.sets_directory), read_set->source);
+        if (!same.empty() && same.back().set == *read_set) {
+            return true;
+        }
+    }
     std::string name = kept_set_name(state.identity.version_text, std::time(nullptr));
     const std::string stem = name.substr(0, name.size() - std::strlen(kSetExtension));
     for (int n = 2; n <= kSameSecondNames; ++n) {
         const std::string path = state.sets_directory + "/" + name;
         const FileError created = create_new_file(path, text, NewFileAccess::OwnerOnly);
         if (created.ok()) {
+            if (read_set != nullptr) {
+                prune_kept_sets(state.sets_directory, read_set->source);
+            }
             return true;
         }
         // The name is a plain file name, so only the system can refuse it.
@@ -111,11 +148,12 @@ std::vector<KeptSet> list_kept_sets(const std::string& directory) {
             continue;
         }
         const std::string separator = directory.ends_with('/') ? "" : "/";
-        KeptSet kept{directory + separator + name, name, false, {}, {}};
+        KeptSet kept{directory + separator + name, name, false, {}, {}, {}};
         const auto parsed = read_param_set_file(kept.path).result;
         if (const ParamSet* set = std::get_if<ParamSet>(&parsed)) {
             kept.readable = true;
             kept.source = set->source;
+            kept.set = *set;
         } else {
             kept.refusal = std::get<SetRefusal>(parsed).text();
         }

@@ -27,7 +27,9 @@ std::string suggested_set_name(const std::string& version_text, std::time_t when
 
 // Keeps the set of the successful Read just made (state.last_read_set) in state.sets_directory
 // (made when missing, for this user only), never replacing a set kept before. Nothing is kept while
-// the directory is empty. False with the reason in error; the Read stands either way.
+// the directory is empty, nor when the set equals the newest one kept of the same controller;
+// beyond kKeptSetsPerController sets of that controller the oldest are removed. False with the
+// reason in error; the Read stands either way.
 [[nodiscard]] bool keep_read_set(const ProgramState& state, std::string& error);
 
 struct KeptSet {
@@ -36,7 +38,11 @@ struct KeptSet {
     bool readable = false;  // parses as a parameter set
     SetSource source;
     std::string refusal;  // why a file that is not readable is no set
+    ParamSet set;         // its values, when readable
 };
+
+// How many sets are kept of one controller (one version, type and clock): the oldest go first.
+inline constexpr std::size_t kKeptSetsPerController = 200;
 
 // The kept sets of directory, oldest first: the names sort by date and time, and a second set of
 // the same second by its number.

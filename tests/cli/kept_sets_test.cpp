@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,10 @@ TEST(KeptSets, TheWindowsReadKeepsTheSetItShows) {
     rig.state.sets_directory = directory.path() + "/state/vlsetup/sets";
     rig.read_ok();
     rig.read_ok();
+    ASSERT_EQ(list_kept_sets(rig.state.sets_directory).size(), 1u)
+        << "a Read that finds the set kept last keeps no copy of it";
+    rig.controller().set_cell(14, 33);  // control speed
+    rig.read_ok();
 
     const auto kept = list_kept_sets(rig.state.sets_directory);
     ASSERT_EQ(kept.size(), 2u) << "a second Read in the same second gets its own name";
@@ -34,6 +39,46 @@ TEST(KeptSets, TheWindowsReadKeepsTheSetItShows) {
     EXPECT_EQ(info.st_mode & 0777, 0700u) << "one user's controllers";
     ASSERT_EQ(::stat(kept[0].path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0077, 0u);
+}
+
+TEST(KeptSets, ReadsOfOneControllerKeepTheNewestTwoHundredAndComparedWithTheNewest) {
+    TempDirectory directory;
+    ParamsRig rig(sim::presets::full_featured(), sim::Wiring::SpiAdapter);
+    rig.state.sets_directory = directory.path() + "/sets";
+    rig.read_ok();
+    const std::vector<KeptSet> first = list_kept_sets(rig.state.sets_directory);
+    ASSERT_EQ(first.size(), 1u);
+    // 200 older sets of this controller, one of another, and an older copy of what the controller
+    // holds now: only the newest of the controller counts for the comparison.
+    ParamSet older = first[0].set;
+    older.control_speed = 7;
+    ParamSet other = first[0].set;
+    other.source.version_text = "V10.12-1F";
+    other.source.version_word = 0x1012;
+    directory.write_file("sets/20000101-000000-V10.12-1F.json", param_set_json(other));
+    directory.write_file("sets/20000101-000001-V10.11-1F.json", param_set_json(first[0].set));
+    for (int i = 0; i < 199; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "sets/20010101-%06d-V10.11-1F.json", i);
+        directory.write_file(name, param_set_json(older));
+    }
+    // Now 201 of this controller, the newest the one just read: an unchanged Read keeps nothing.
+    rig.read_ok();
+    EXPECT_EQ(list_kept_sets(rig.state.sets_directory).size(), 202u);
+
+    // A changed one is kept, and the two oldest of its controller make room.
+    rig.controller().set_cell(14, 33);
+    rig.read_ok();
+    const std::vector<KeptSet> kept = list_kept_sets(rig.state.sets_directory);
+    std::size_t of_controller = 0;
+    for (const KeptSet& k : kept) {
+        of_controller += k.source == first[0].set.source ? 1 : 0;
+    }
+    EXPECT_EQ(of_controller, kKeptSetsPerController);
+    ASSERT_EQ(kept.size(), kKeptSetsPerController + 1);
+    EXPECT_EQ(kept[0].name, "20000101-000000-V10.12-1F.json") << "another controller's stays";
+    EXPECT_EQ(kept[1].name, "20010101-000001-V10.11-1F.json");
+    EXPECT_EQ(kept.back().set.control_speed, 33);
 }
 
 TEST(KeptSets, ASetThatCannotBeKeptLeavesTheReadAsItWas) {
@@ -64,12 +109,13 @@ TEST(KeptSets, TheCommandLineKeepsAndListsThem) {
     ASSERT_EQ(listed.status, 0) << listed.err;
     const auto shown = nlohmann::json::parse(listed.out);
     EXPECT_EQ(shown["directory"], rig.sets_directory());
-    ASSERT_EQ(shown["sets"].size(), 4u) << listed.out;  // three Reads and the foreign file
+    // Three Reads of the unchanged controller keep its set once; and the foreign file.
+    ASSERT_EQ(shown["sets"].size(), 2u) << listed.out;
     int readable = 0;
     for (const auto& set : shown["sets"]) {
         readable += set["version"] == "V 10.11-1F" ? 1 : 0;
     }
-    EXPECT_EQ(readable, 3);
+    EXPECT_EQ(readable, 1);
 }
 
 // One file among the kept sets that is no set, however malformed (here nested far too deep),
