@@ -2,6 +2,7 @@
 
 #include "app/help_menu.h"
 #include "app/kept_sets.h"
+#include "app/kept_sets_dialog.h"
 #include "app/param_set_menu.h"
 #include "app/port_assignment.h"
 #include "app/port_choice.h"
@@ -58,6 +59,7 @@ constexpr CommandRow kMainWindowRows[] = {
     {ids::kMenuUpdate, run_firmware_update},
     {ids::kMenuSaveParamSet, save_param_set},
     {ids::kMenuLoadParamSet, load_param_set},
+    {ids::kMenuKeptSets, open_kept_sets},
     {ids::kMenuProcessorInfo, show_processor_info},
     {ids::kGovernorSettingsButton, open_governor_dialog},
     {ids::kMenuSpeedMeasurement, open_speed_measurement},

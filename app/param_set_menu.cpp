@@ -55,13 +55,16 @@ void save_param_set(ProgramState& state, DialogWindow& main_window) {
 void load_param_set(ProgramState& state, DialogWindow& main_window) {
     const std::optional<std::string> path =
         state.desktop.choose_file(&main_window, set_choice(state, kLoadSetTitle));
-    if (!path) {
-        return;
+    if (path) {
+        static_cast<void>(load_param_set_file(state, main_window, *path));
     }
-    const auto parsed = read_param_set_file(*path).result;
+}
+
+bool load_param_set_file(ProgramState& state, DialogWindow& main_window, const std::string& path) {
+    const auto parsed = read_param_set_file(path).result;
     if (const SetRefusal* refusal = std::get_if<SetRefusal>(&parsed)) {
         refuse_set(state, main_window, Failure::FileRefused, kSetNotLoaded, refusal->text());
-        return;
+        return false;
     }
     const ParamSet& set = std::get<ParamSet>(parsed);
     std::optional<SetRefusal> refusal;
@@ -74,10 +77,11 @@ void load_param_set(ProgramState& state, DialogWindow& main_window) {
     }
     if (refusal) {
         refuse_set(state, main_window, Failure::FileRefused, kSetNotLoaded, refusal->text());
-        return;
+        return false;
     }
-    state.loaded_set_name = std::filesystem::path(*path).filename().string();
+    state.loaded_set_name = std::filesystem::path(path).filename().string();
     main_window.repaint();
+    return true;
 }
 
 }  // namespace vl

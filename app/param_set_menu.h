@@ -3,6 +3,7 @@
 // successful Read to a file of the user's choice, "Parametersatz laden..." shows a saved set in
 // the main form, where Schreiben stores it; loading sends nothing.
 
+#include <string>
 #include <string_view>
 
 #include "core/program_state.h"
@@ -24,5 +25,9 @@ void save_param_set(ProgramState& state, DialogWindow& main_window);
 // read last, or one whose governor frequency the controller cannot take is refused with the
 // reason; the form keeps what it showed.
 void load_param_set(ProgramState& state, DialogWindow& main_window);
+// The set at path shown in the main form as the menu command shows a chosen one, refusals
+// included; true when the form shows it.
+[[nodiscard]] bool load_param_set_file(ProgramState& state, DialogWindow& main_window,
+                                       const std::string& path);
 
 }  // namespace vl

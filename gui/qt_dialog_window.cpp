@@ -62,10 +62,14 @@ void announce_name_change(QWidget* widget) {
     QAccessible::updateAccessibility(&event);
 }
 
+// Labels up to this height (in dialog units) hold one or two lines centred on their row.
+constexpr int kTallLabelHeight = 24;
+
 // Fields that no label of the templates names.
 std::string_view unlabelled_name(int id) {
     static constexpr std::pair<int, std::string_view> kNames[] = {
         {ids::kStatusField, "Status"},
+        {ids::kKeptSetDifferences, "Unterschiede zum Formular"},
     };
     for (const auto& [field, name] : kNames) {
         if (field == id) {
@@ -337,8 +341,14 @@ QWidget* QtDialogWindow::make_label(const ControlTemplate& control, std::size_t,
     auto* label = new QLabel(client);
     label->setTextFormat(Qt::PlainText);
     label->setText(to_qt(control.german));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setAccessibleName(accessible_text(control.german));
+    // A label of a few lines' height holds lines of text from its top, wrapped where long.
+    if (control.place.height > kTallLabelHeight) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(true);
+    } else {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    label->setAccessibleName(accessible_text(control_name(*template_, control)));
     return label;
 }
 
@@ -515,7 +525,12 @@ void QtDialogWindow::set_item_text(int id, std::string_view text) {
         button->setAccessibleName(accessible_text(text));
     } else if (auto* label = qobject_cast<QLabel*>(item->widget)) {
         label->setText(value);
-        label->setAccessibleName(accessible_text(text));
+        // A label that shows values keeps its name and tells them as its description.
+        if (item->control->german.empty()) {
+            label->setAccessibleDescription(accessible_text(text));
+        } else {
+            label->setAccessibleName(accessible_text(text));
+        }
         // The field a label names is called what the label shows now ("Sek. Restzeit" while
         // the measurement counts down, not the speed it names otherwise).
         if (QWidget* field = label->buddy()) {

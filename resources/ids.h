@@ -11,6 +11,7 @@ inline constexpr int kLockDialog = 1230;
 inline constexpr int kGovernorDialog = 1231;
 inline constexpr int kSpeedDialog = 1239;
 inline constexpr int kPortAssignDialog = 1250;
+inline constexpr int kKeptSetsDialog = 1270;
 
 // Commands every dialog knows: Enter and Escape / the close box.
 inline constexpr int kOk = 1;
@@ -60,6 +61,7 @@ inline constexpr int kMenuCom8 = 1162;
 inline constexpr int kMenuAssignPorts = 1246;
 inline constexpr int kMenuSaveParamSet = 1262;
 inline constexpr int kMenuLoadParamSet = 1263;
+inline constexpr int kMenuKeptSets = 1264;
 inline constexpr int kMenuLockFunctions = 1202;
 inline constexpr int kMenuProcessorInfo = 1225;
 inline constexpr int kMenuSpeedMeasurement = 1238;
@@ -100,5 +102,12 @@ inline constexpr int kPortDeviceCom8 = 1258;
 inline constexpr int kAdapterList = 1259;
 inline constexpr int kPortNameList = 1260;
 inline constexpr int kAssignButton = 1261;
+
+// Kept sets dialog (1270): the sets every Read kept, newest first, compared with the form.
+inline constexpr int kKeptSetList = 1271;
+inline constexpr int kKeptSetDifferences = 1272;
+inline constexpr int kKeptCompareButton = 1273;
+inline constexpr int kKeptLoadButton = 1274;
+inline constexpr int kKeptFolderButton = 1275;
 
 }  // namespace vl::ids

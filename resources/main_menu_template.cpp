@@ -14,6 +14,7 @@ constexpr auto kFileItems = std::to_array<MenuItemTemplate>({
     {ids::kMenuUpdate, "Update-Datei öffnen", "Open Update File", false, false},
     {ids::kMenuSaveParamSet, "Parametersatz speichern...", "Save Parameter Set...", false, false},
     {ids::kMenuLoadParamSet, "Parametersatz laden...", "Load Parameter Set...", false, false},
+    {ids::kMenuKeptSets, "Gesicherte Parametersätze...", "Kept Parameter Sets...", false, false},
 });
 
 // The chosen port carries the check mark; 1155 .. 1162 in a row. Below them the dialog that

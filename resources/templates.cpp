@@ -37,14 +37,16 @@ const DialogTemplate* find_dialog_template(int dialog_id) {
             return &tables::speed_dialog();
         case ids::kPortAssignDialog:
             return &tables::port_assign_dialog();
+        case ids::kKeptSetsDialog:
+            return &tables::kept_sets_dialog();
         default:
             return nullptr;
     }
 }
 
 std::span<const int> dialog_template_ids() {
-    static constexpr int kIds[] = {ids::kMainDialog, ids::kLockDialog, ids::kGovernorDialog,
-                                   ids::kSpeedDialog, ids::kPortAssignDialog};
+    static constexpr int kIds[] = {ids::kMainDialog,  ids::kLockDialog,       ids::kGovernorDialog,
+                                   ids::kSpeedDialog, ids::kPortAssignDialog, ids::kKeptSetsDialog};
     return kIds;
 }
 

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "app/kept_sets_dialog.h"
 #include "params/param_set_form.h"
 #include "tests/cli/cli_rig.h"
 #include "tests/params/params_rig.h"
@@ -79,6 +81,93 @@ TEST(KeptSets, ReadsOfOneControllerKeepTheNewestTwoHundredAndComparedWithTheNewe
     EXPECT_EQ(kept[0].name, "20000101-000000-V10.12-1F.json") << "another controller's stays";
     EXPECT_EQ(kept[1].name, "20010101-000001-V10.11-1F.json");
     EXPECT_EQ(kept.back().set.control_speed, 33);
+}
+
+TEST(KeptSetsDialog, ListsTheSetsNewestFirstWithTheirDifferencesAndLoadsOne) {
+    TempDirectory directory;
+    ParamsRig rig(sim::presets::full_featured(), sim::Wiring::SpiAdapter);
+    rig.state.sets_directory = directory.path() + "/sets";
+    rig.read_ok();
+    rig.controller().set_cell(14, 33);  // control speed
+    rig.read_ok();
+    directory.write_file("sets/19991231-235959-V1.json", "{\"format\": 1}");
+    const std::vector<KeptSet> kept = list_kept_sets(rig.state.sets_directory);
+    ASSERT_EQ(kept.size(), 3u);
+
+    rig.desktop.queue_dialog_script(ids::kKeptSetsDialog, [&](headless::HeadlessForm& dialog) {
+        const std::vector<std::string> entries = dialog.list_entries(ids::kKeptSetList);
+        ASSERT_EQ(entries.size(), 3u);
+        const std::string version = kept[2].source.version_text;
+        EXPECT_TRUE(entries[0].ends_with("  " + version + "  –  wie im Formular")) << entries[0];
+        EXPECT_TRUE(entries[1].ends_with("  " + version + "  –  1 Unterschied")) << entries[1];
+        EXPECT_EQ(entries[2], "31.12.1999 23:59:59  –  nicht lesbar");
+        // The date and time of the name: "20261230-083716-..." shows as "30.12.2026 08:37:16".
+        const std::string& name = kept[2].name;
+        EXPECT_EQ(entries[0].substr(0, 19), name.substr(6, 2) + "." + name.substr(4, 2) + "." +
+                                                name.substr(0, 4) + " " + name.substr(9, 2) + ":" +
+                                                name.substr(11, 2) + ":" + name.substr(13, 2));
+        // The newest is chosen, and the form shows its values.
+        EXPECT_EQ(dialog.list_selection(ids::kKeptSetList), 0);
+        EXPECT_EQ(dialog.item_text(ids::kKeptSetDifferences),
+                  "Keine Unterschiede: das Formular zeigt diese Werte.");
+        dialog.select_entry(ids::kKeptSetList, 1);
+        dialog.click(ids::kKeptCompareButton);
+        EXPECT_EQ(dialog.item_text(ids::kKeptSetDifferences),
+                  "control_speed: gesichert 20, im Formular 33");
+        dialog.select_entry(ids::kKeptSetList, 2);
+        dialog.click(ids::kKeptCompareButton);
+        EXPECT_TRUE(dialog.item_text(ids::kKeptSetDifferences).starts_with("nicht lesbar: "));
+        dialog.click(ids::kKeptLoadButton);  // refused: the dialog stays
+        EXPECT_FALSE(dialog.ended());
+        dialog.click(ids::kKeptFolderButton);
+        dialog.select_entry(ids::kKeptSetList, 1);
+        dialog.click(ids::kKeptLoadButton);
+        EXPECT_TRUE(dialog.ended());
+    });
+    rig.form.choose_menu(ids::kMenuKeptSets);
+    ASSERT_EQ(rig.message_texts().size(), 1u);
+    EXPECT_TRUE(rig.message_texts()[0].starts_with("Parametersatz nicht geladen: "));
+    EXPECT_EQ(rig.desktop.opened_urls(),
+              std::vector<std::string>{"file://" + rig.state.sets_directory});
+    // Loaded as a chosen file is: in the form, nothing sent, and said so under the StatusField.
+    EXPECT_EQ(rig.form.item_text(ids::kControlSpeedField), " 20");
+    EXPECT_TRUE(rig.controller().command_log().empty());
+    EXPECT_NE(rig.form.status_detail().find(kept[1].name + " geladen"), std::string::npos)
+        << rig.form.status_detail();
+}
+
+TEST(KeptSetsDialog, WithoutKeptSetsSaysHowTheyComeAbout) {
+    TempDirectory directory;
+    ParamsRig rig(sim::presets::full_featured(), sim::Wiring::SpiAdapter);
+    rig.state.sets_directory = directory.path() + "/sets";
+    rig.desktop.queue_dialog_script(ids::kKeptSetsDialog, [&](headless::HeadlessForm& dialog) {
+        EXPECT_TRUE(dialog.list_entries(ids::kKeptSetList).empty());
+        EXPECT_EQ(dialog.item_text(ids::kKeptSetDifferences),
+                  "Noch keine gesicherten Parametersätze: jedes Lesen sichert den gelesenen Satz.");
+        for (int button : {ids::kKeptCompareButton, ids::kKeptLoadButton, ids::kKeptFolderButton}) {
+            EXPECT_FALSE(dialog.is_enabled(button)) << button;
+        }
+        dialog.click(ids::kCancel);
+        EXPECT_TRUE(dialog.ended());
+    });
+    rig.form.choose_menu(ids::kMenuKeptSets);
+    EXPECT_EQ(rig.desktop.dialogs_run(), std::vector<int>{ids::kKeptSetsDialog});
+}
+
+TEST(KeptSetsDialog, ManyDifferencesEndWithHowManyAreLeftOut) {
+    KeptSet kept;
+    kept.readable = true;
+    kept.set.control_speed = 10;
+    kept.set.startup_power = 10;
+    kept.set.rpm_limit = true;
+    ParamSet form;
+    form.control_speed = 20;
+    form.startup_power = 20;
+    const std::string all = kept_set_differences(kept, form, 3);
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 2) << all;
+    const std::string cut = kept_set_differences(kept, form, 2);
+    EXPECT_TRUE(cut.starts_with("control_speed: gesichert 10, im Formular 20\n")) << cut;
+    EXPECT_TRUE(cut.ends_with("\n... und 2 weitere")) << cut;
 }
 
 TEST(KeptSets, ASetThatCannotBeKeptLeavesTheReadAsItWas) {

@@ -135,6 +135,7 @@ TEST(Templates, DialogCaptionsAndMenus) {
         {1231, "Drehzahlregelung", "RPM-Control", 0},
         {1239, "Drehzahl-Messung", "Number of Revolutions", 0},
         {1250, "Anschlüsse zuordnen", "Assign Ports", 0},
+        {1270, "Gesicherte Parametersätze", "Kept Parameter Sets", 0},
     };
     for (const Case& c : cases) {
         const DialogTemplate* dialog = find_dialog_template(c.id);
@@ -236,7 +237,8 @@ TEST(Templates, MainMenuItemsInOrder) {
          false,
          {{1147, "Update-Datei öffnen", "Open Update File", false, false},
           {1262, "Parametersatz speichern...", "Save Parameter Set...", false, false},
-          {1263, "Parametersatz laden...", "Load Parameter Set...", false, false}}},
+          {1263, "Parametersatz laden...", "Load Parameter Set...", false, false},
+          {1264, "Gesicherte Parametersätze...", "Kept Parameter Sets...", false, false}}},
         {"Port",
          "Port",
          false,
