@@ -115,18 +115,6 @@ bool scrambled_file_verified(ProgramState& state, std::FILE* input, UpdateRun& r
     return false;
 }
 
-// The form of the file and, for the scrambled form, its checksum.
-bool check_file(ProgramState& state, UpdateRun& run) {
-    const UpdateInput input = open_update_input(run.path);
-    if (!input || update_input_too_large(input.get())) {
-        refuse_file(state, kFileError1);
-        return false;
-    }
-    run.form = detect_update_form(input.get());
-    return run.form == UpdateFileForm::PlainForm ||
-           scrambled_file_verified(state, input.get(), run);
-}
-
 bool confirmed(ProgramState& state, std::string_view text) {
     const MessageResult answer = state.desktop.message_box(
         nullptr, std::string(text), std::string(kConfirmCaption), MessageButtons::OkCancel);
@@ -162,9 +150,55 @@ void rewind_reader(UpdateReader& reader, const UpdateRun& run) {
     attach_update_reader(reader, std::move(input), run.form, run.start_key);
 }
 
+// Reads every record of the file from its start, checking each against the record rules; the
+// number of records, or nothing when one breaks a rule (its box shown). The reader is left on
+// the first record again.
+std::optional<int64_t> count_accepted_records(ProgramState& state, DialogWindow& main_window,
+                                              const UpdateRun& run, UpdateReader& reader) {
+    rewind_reader(reader, run);
+    int64_t records = 0;
+    while (read_update_record(reader) == 0) {
+        if (!record_accepted(state, main_window, reader.record_line)) {
+            return std::nullopt;
+        }
+        ++records;
+    }
+    rewind_reader(reader, run);
+    return records;
+}
+
+// Every check of the file before the user is asked, so that nobody confirms an update that
+// would then be refused: its size, its form, the checksum of the scrambled form, and every
+// record against the record rules, of which there must be one at least.
+bool check_file(ProgramState& state, DialogWindow& main_window, UpdateRun& run) {
+    UpdateInput input = open_update_input(run.path);
+    if (!input || update_input_too_large(input.get())) {
+        refuse_file(state, kFileError1);
+        return false;
+    }
+    run.form = detect_update_form(input.get());
+    if (run.form == UpdateFileForm::ScrambledForm &&
+        !scrambled_file_verified(state, input.get(), run)) {
+        return false;
+    }
+    UpdateReader reader;
+    reader.input = std::move(input);
+    const std::optional<int64_t> records = count_accepted_records(state, main_window, run, reader);
+    if (!records) {
+        return false;
+    }
+    if (*records == 0) {
+        set_status_text(state, kBlank);
+        refuse_file(state, kFileError4);
+        return false;
+    }
+    return true;
+}
+
 // Opens the file for programming and counts its records, checking every one against the record
-// rules before the first page is selected: a file that breaks one is refused whole and never
-// half-programs the controller. Both passes read the same open file.
+// rules once more before the first page is selected (the file may have changed since it was
+// checked): a file that breaks one is refused whole and never half-programs the controller.
+// Both passes read the same open file.
 bool prepare_programming(ProgramState& state, DialogWindow& main_window, UpdateRun& run,
                          UpdateReader& reader) {
     const bool plain = run.form == UpdateFileForm::PlainForm;
@@ -178,14 +212,11 @@ bool prepare_programming(ProgramState& state, DialogWindow& main_window, UpdateR
         return false;
     }
     reader.input = std::move(input);
-    rewind_reader(reader, run);
-    while (read_update_record(reader) == 0) {
-        if (!record_accepted(state, main_window, reader.record_line)) {
-            return false;
-        }
-        ++run.records_total;
+    const std::optional<int64_t> records = count_accepted_records(state, main_window, run, reader);
+    if (!records) {
+        return false;
     }
-    rewind_reader(reader, run);
+    run.records_total = *records;
     return true;
 }
 
@@ -319,7 +350,7 @@ void run_update(ProgramState& state, DialogWindow& main_window) {
     const uint8_t major = read_param_byte(state, addr::kVersionMajor);
     state.identity.version_word = major * 256 + read_param_byte(state, addr::kVersionMinor);
     const std::optional<std::string_view> confirmation = check_version(state);
-    if (!confirmation || !check_file(state, run) || !confirmed(state, *confirmation)) {
+    if (!confirmation || !check_file(state, main_window, run) || !confirmed(state, *confirmation)) {
         return;
     }
     set_status_enabled(state, true);

@@ -82,6 +82,32 @@ TEST(CliUpdate, RefusalsHaveTheirStatus) {
     EXPECT_EQ(page_commands(rig), 0);
 }
 
+// --dry-run runs every check the real update runs, so a file the update refuses is refused with
+// the same box and code, never called fitting.
+TEST(CliUpdate, DryRunGivesTheVerdictOfTheRealRun) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* box;
+    } cases[] = {
+        {"a broken record", "0040:0011\n0041-0012\n", "file error 5!"},
+        {"a lower-case digit", "0040:0011\n00a1:0012\n", "Error: file error 6!"},
+        {"no record", std::string("\0", 1) + "000:0011\n", "file error 4!"},
+        {"a page beyond the flash", "0040:0011\n2000:0012\n", "Error: file error 6!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* mode : {"--dry-run", "--yes"}) {
+            CliRig rig;
+            rig.directory.write_file("V1011-1012.upd", c.text);
+            const CliRun run = rig.run({"update", mode, rig.path("V1011-1012.upd")});
+            EXPECT_EQ(run.status, 65) << mode << ": " << run.err;
+            EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.box) << mode;
+            EXPECT_EQ(page_commands(rig), 0) << mode;
+        }
+    }
+}
+
 // A path that is no update file is told as what it is; none of them is opened.
 TEST(CliUpdate, APathThatIsNoFileSaysWhatItIs) {
     CliRig rig;

@@ -106,14 +106,15 @@ TEST(UpdatePages, APageReturnedToHoldsOnlyWhatItsLastVisitLoaded) {
               sim::flash_pages_holding({{0x41, 0x33}, {0x80, 0x22}}));
 }
 
-// Refusals before the first page: each box, and no page command at all.
-TEST(UpdateRefusals, BadFilesAreRefusedWholeBeforeAnyPageIsTouched) {
+// Refusals before the first page, and before the user is asked to confirm an update that would
+// then be refused: each box alone, and no page command at all.
+TEST(UpdateRefusals, BadFilesAreRefusedWholeBeforeTheQuestion) {
     const std::string good = pack::record_line_of({0x40, 0x12});
     const std::string error6 = "Error: file error 6!\n";
     const struct {
         const char* name;
         std::string bytes;
-        std::string boxes_after_confirmation;
+        std::string boxes;
     } cases[] = {
         {"a late record without \":\"", plain_text({good, good, "0041 0012"}), ": file error 5!\n"},
         {"a lower-case digit", plain_text({good, "00a1:0012"}), error6},
@@ -133,7 +134,7 @@ TEST(UpdateRefusals, BadFilesAreRefusedWholeBeforeAnyPageIsTouched) {
         SCOPED_TRACE(c.name);
         UpdateRig rig;
         rig.update_with(rig.put(kFittingName, c.bytes));
-        EXPECT_EQ(rig.boxes(), "Warning!: Update starten?\n" + c.boxes_after_confirmation);
+        EXPECT_EQ(rig.boxes(), c.boxes);
         EXPECT_EQ(rig.page_commands(), "");
         EXPECT_TRUE(rig.sim.controller().flash_pages().empty());
         EXPECT_EQ(rig.state.identity.version_word, 0x1011) << "the version just read stays";
@@ -159,9 +160,8 @@ TEST(UpdateRefusals, AFileBeyondTheSizeLimitIsFileError1) {
 TEST(UpdateRefusals, InvalidCharacterIsShownAsAFailedCommandOfTheMainWindow) {
     UpdateRig rig;
     rig.update_with(rig.put(kFittingName, plain_text({"00a1:0012"})));
-    ASSERT_EQ(rig.desktop.messages().size(), 2u);
-    EXPECT_EQ(rig.desktop.messages()[1].owner, &rig.form);
-    EXPECT_EQ(rig.desktop.messages()[0].owner, nullptr) << "the confirmation has no owner";
+    ASSERT_EQ(rig.desktop.messages().size(), 1u);
+    EXPECT_EQ(rig.desktop.messages()[0].owner, &rig.form);
 }
 
 TEST(UpdateRefusals, FlippedScrambledBitIsAWrongFileBeforeTheConfirmation) {
