@@ -6,9 +6,8 @@
 
 #include "cli/cli_commands.h"
 #include "cli/exit_status.h"
+#include "cli/system_port.h"
 #include "core/program_version.h"
-#include "posix/monotonic_tick_clock.h"
-#include "posix/posix_serial_device.h"
 #include "sim/simulator.h"
 
 namespace vl::cli {
@@ -97,8 +96,7 @@ void add_commands(CLI::App& app, CliOptions& o) {
 // The port and clock of the run: the ones given by the caller, the simulator, or the real ones.
 struct Backend {
     std::unique_ptr<sim::Simulator> simulator;
-    std::unique_ptr<posix::PosixSerialDevice> posix_serial;
-    std::unique_ptr<posix::MonotonicTickClock> posix_clock;
+    SystemPort system;
     SerialDevice* serial = nullptr;
     TickClock* clock = nullptr;
 };
@@ -116,11 +114,9 @@ Backend make_backend(const CliOptions& o, const CliEnvironment& env) {
         backend.serial = &backend.simulator->serial();
         backend.clock = &backend.simulator->clock();
     } else {
-        backend.posix_serial = std::make_unique<posix::PosixSerialDevice>(env.start_directory);
-        backend.posix_serial->accept_device_paths(true);
-        backend.posix_clock = std::make_unique<posix::MonotonicTickClock>();
-        backend.serial = backend.posix_serial.get();
-        backend.clock = backend.posix_clock.get();
+        backend.system = make_system_port(env.start_directory);
+        backend.serial = backend.system.serial.get();
+        backend.clock = backend.system.clock.get();
     }
     return backend;
 }
@@ -132,7 +128,7 @@ int run_controller_command(const CliOptions& o, CliEnvironment& env) {
     }
     // A COM name on the real ports goes through vlsetup.ports: a file the program would read
     // only in part could send the commands to another device than the one meant.
-    if (!o.simulate && !port->starts_with('/')) {
+    if (!o.simulate && !names_device_itself(*port)) {
         if (const int status = check_ports_file_for_use(env); status != kExitOk) {
             return status;
         }
@@ -140,6 +136,7 @@ int run_controller_command(const CliOptions& o, CliEnvironment& env) {
     Backend backend = make_backend(o, env);
     CliSession session(*backend.serial, *backend.clock, env.err, env.start_directory,
                        env.sets_directory);
+    session.desktop.set_parallel_port_usable(parallel_port_usable());
     session.choose_port(*port);
     return run_session_command(o, env, session);
 }

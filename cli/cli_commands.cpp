@@ -8,6 +8,7 @@
 #include "cli/cli_output.h"
 #include "cli/exit_status.h"
 #include "cli/port_report.h"
+#include "cli/system_port.h"
 #include "controller/cell_map.h"
 #include "controller/command_frame.h"
 #include "controller/controller_identity.h"
@@ -317,7 +318,7 @@ int assign(const CliOptions& o, CliEnvironment& env) {
 
 std::optional<std::string> chosen_port(const CliOptions& o, const CliEnvironment& env) {
     if (!o.port.empty()) {
-        if (serial_port_number(o.port) != 0 || o.port.starts_with('/')) {
+        if (serial_port_number(o.port) != 0 || names_device_itself(o.port)) {
             return o.port;
         }
         return std::nullopt;

@@ -9,10 +9,12 @@
 #include "app/kept_sets.h"
 #include "app/shell.h"
 #include "cli/cli.h"
+#include "cli/system_port.h"
 #include "platform/user_environment.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    vl::cli::prepare_console();
     vl::cli::CliEnvironment env{.out = std::cout,
                                 .err = std::cerr,
                                 .err_is_terminal = vl::is_terminal(vl::StandardStream::Error),
