@@ -66,7 +66,7 @@ package: deps
 # their tests under Wine in a prefix of that tree. The cross compiler and Wine are installed
 # when missing, beside the packages of the Linux build (the header-only libraries and
 # GoogleTest's sources come from those).
-WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix wine64
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix wine64 nsis zip imagemagick xdotool
 .PHONY: windows windows-test
 windows:
 	./scripts/install-deps.sh $(WINDOWS_PACKAGES)
@@ -75,6 +75,20 @@ windows:
 
 windows-test: windows
 	ctest --test-dir build-windows --output-on-failure -j $(JOBS)
+
+# The Windows installer build-windows/vlsetup-<version>-setup.exe (NSIS, per user, no
+# administrator rights) and build-windows/vlsetup-<version>-windows.zip of the three programs.
+.PHONY: windows-package
+windows-package: windows
+	cmake --build build-windows --target windows_package
+
+# The README's picture of the native window after a Read under Wine: the program test saves it
+# in the build tree, from where it is converted to docs/.
+.PHONY: windows-screenshot
+windows-screenshot: windows
+	rm -f build-windows/screenshots/screenshot-windows.bmp
+	ctest --test-dir build-windows -R win32gui_program_tests --output-on-failure
+	convert build-windows/screenshots/screenshot-windows.bmp docs/screenshot-windows.png
 
 .PHONY: fuzz
 fuzz:

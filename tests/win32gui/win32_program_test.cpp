@@ -1,0 +1,251 @@
+// The whole program through the real Win32 window over the simulated controller: "Lesen" fills
+// the form exactly as it fills the in-memory form, a Write that its checks refuse shows the
+// refusal in a box owned by the main window, and "Ende" ends the program. Also saves a picture
+// of the main window as the Read leaves it (in the build tree; `make windows-screenshot` puts it
+// into docs/ for the README).
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "core/program_state.h"
+#include "headless/headless_form.h"
+#include "headless/scripted_desktop.h"
+#include "params/write_parameters.h"
+#include "resources/ids.h"
+#include "sim/simulator.h"
+#include "win32gui/wide_text.h"
+#include "win32gui/win32_desktop.h"
+#include "win32gui/win32_dialog_window.h"
+
+namespace vl::win32gui {
+namespace {
+
+// A start directory of its own for each run, so that the settings file starts new.
+class FreshStartDirectory {
+  public:
+    FreshStartDirectory() {
+        wchar_t base[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, base);
+        wchar_t name[MAX_PATH] = {};
+        GetTempFileNameW(base, L"vls", 0, name);
+        DeleteFileW(name);
+        CreateDirectoryW(name, nullptr);
+        path_ = name;
+    }
+    ~FreshStartDirectory() {
+        for (const wchar_t* file : {L"\\vlsetup.cfg"}) {
+            DeleteFileW((path_ + file).c_str());
+        }
+        RemoveDirectoryW(path_.c_str());
+    }
+    std::string path() const { return from_wide(path_); }
+
+  private:
+    std::wstring path_;
+};
+
+// What the form shows: every numbered control's text, check, enabled state and list selection,
+// and the menu's check marks and greyed items.
+struct FormState {
+    std::vector<std::string> lines;
+    bool operator==(const FormState&) const = default;
+};
+
+void PrintTo(const FormState& state, std::ostream* out) {
+    for (const std::string& line : state.lines) {
+        *out << "\n  " << line;
+    }
+}
+
+FormState form_state(const DialogWindow& window) {
+    FormState state;
+    const DialogTemplate& main = *find_dialog_template(ids::kMainDialog);
+    for (const ControlTemplate& control : main.controls) {
+        if (control.id > 0) {
+            state.lines.push_back(std::to_string(control.id) + " '" + window.item_text(control.id) +
+                                  "'" + (window.is_checked(control.id) ? " checked" : "") +
+                                  (window.is_enabled(control.id) ? "" : " disabled") + " list " +
+                                  std::to_string(window.list_selection(control.id)));
+        }
+    }
+    for (const MenuEntryTemplate& entry : find_menu_template(ids::kMainMenu)->entries) {
+        for (const MenuItemTemplate& item : entry.items) {
+            state.lines.push_back("menu " + std::to_string(item.command) +
+                                  (window.is_menu_checked(item.command) ? " checked" : "") +
+                                  (window.is_menu_greyed(item.command) ? " greyed" : ""));
+        }
+    }
+    return state;
+}
+
+// The full-speed pulse that the Write check refuses, typed as the user types it.
+constexpr const char* kFullSpeedTooLong = "2,5";
+
+struct HeadlessRun {
+    FormState after_read;
+    std::vector<headless::RecordedMessage> messages;
+};
+
+HeadlessRun run_headless() {
+    FreshStartDirectory start_directory;
+    sim::Simulator simulator;
+    headless::ScriptedDesktop desktop;
+    ProgramState state(simulator.serial(), simulator.clock(), desktop, start_directory.path());
+    HeadlessRun run;
+    desktop.queue_dialog_script(ids::kMainDialog, [&](headless::HeadlessForm& form) {
+        form.click(ids::kReadButton);
+        run.after_read = form_state(form);
+        form.type_text(ids::kFullSpeedField, kFullSpeedTooLong);
+        form.click(ids::kWriteButton);
+        form.click(ids::kCancel);
+    });
+    EXPECT_EQ(start_program(state), 0);
+    run.messages = desktop.messages();
+    return run;
+}
+
+// --- the Win32 window ---
+
+struct SeenBox {
+    std::string caption;
+    std::string text;
+    bool owned_by_main_window = false;
+};
+
+// The user of the Win32 run: acts once the main window stands, and closes every box that opens
+// meanwhile, noting what it said.
+struct Win32User {
+    ProgramState* state = nullptr;
+    std::function<void(Win32DialogWindow&)> script;
+    bool acted = false;
+    std::vector<SeenBox> boxes;
+};
+Win32User* current_user = nullptr;
+
+HWND main_window_handle() {
+    return current_user != nullptr && current_user->state != nullptr
+               ? Win32DialogWindow::handle_of(current_user->state->main_window)
+               : nullptr;
+}
+
+BOOL CALLBACK close_box(HWND window, LPARAM) {
+    HWND main = main_window_handle();
+    wchar_t kind[16] = {};
+    GetClassNameW(window, kind, 16);
+    if (window == main || std::wstring_view(kind) != L"#32770" || !IsWindowVisible(window)) {
+        return TRUE;
+    }
+    wchar_t text[512] = {};
+    GetDlgItemTextW(window, 0xFFFF, text, 512);  // the message of a message box
+    current_user->boxes.push_back(
+        {from_wide(window_text(window)), from_wide(text), GetWindow(window, GW_OWNER) == main});
+    PostMessageW(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
+}
+
+void CALLBACK look_for_boxes(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), close_box, 0);
+}
+
+void CALLBACK act_when_shown(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND main = main_window_handle();
+    if (main == nullptr || !IsWindowVisible(main) || current_user->acted) {
+        return;
+    }
+    KillTimer(nullptr, timer);
+    current_user->acted = true;
+    current_user->script(*dynamic_cast<Win32DialogWindow*>(current_user->state->main_window));
+}
+
+void click(Win32DialogWindow& window, int id) {
+    SendMessageW(window.item_handle(id), BM_CLICK, 0, 0);
+}
+
+// A picture of the window with its frame, as a 24-bit BMP file.
+void save_picture(HWND window, const std::wstring& path) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    HDC screen = GetWindowDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    const int row = (width * 3 + 3) / 4 * 4;
+    std::vector<char> pixels(static_cast<std::size_t>(row) * height);
+    GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
+              DIB_RGB_COLORS);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+    if (FILE* out = _wfopen(path.c_str(), L"wb")) {
+        std::fwrite(&file, sizeof(file), 1, out);
+        std::fwrite(&info, sizeof(info), 1, out);
+        std::fwrite(pixels.data(), 1, pixels.size(), out);
+        std::fclose(out);
+    }
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+}
+
+TEST(Win32Program, ReadFillsTheFormAsTheInMemoryFormAndAWriteCheckShowsItsRefusal) {
+    const HeadlessRun expected = run_headless();
+    ASSERT_EQ(expected.messages.size(), 1u);
+
+    FreshStartDirectory start_directory;
+    sim::Simulator simulator;
+    Win32Desktop desktop;
+    ProgramState state(simulator.serial(), simulator.clock(), desktop, start_directory.path());
+    FormState after_read;
+    Win32User user;
+    user.state = &state;
+    user.script = [&](Win32DialogWindow& window) {
+        EXPECT_EQ(from_wide(window_text(window.handle())), "Varlo - Tork4  Setup ");
+        click(window, ids::kReadButton);
+        EXPECT_TRUE(window.is_enabled(ids::kWriteButton));
+        EXPECT_FALSE(window.item_text(ids::kVersionField).empty());
+        after_read = form_state(window);
+#ifdef VL_SCREENSHOT_DIR
+        save_picture(window.handle(), to_wide(VL_SCREENSHOT_DIR "/screenshot-windows.bmp"));
+#endif
+        window.set_item_text(ids::kFullSpeedField, kFullSpeedTooLong);
+        click(window, ids::kWriteButton);
+        click(window, ids::kCancel);
+    };
+    current_user = &user;
+    const UINT_PTR act = SetTimer(nullptr, 0, 20, act_when_shown);
+    const UINT_PTR boxes = SetTimer(nullptr, 0, 20, look_for_boxes);
+    EXPECT_EQ(start_program(state), 0);
+    KillTimer(nullptr, act);
+    KillTimer(nullptr, boxes);
+    current_user = nullptr;
+
+    ASSERT_TRUE(user.acted) << "the main window never showed";
+    EXPECT_EQ(after_read, expected.after_read);
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].caption, expected.messages[0].caption);
+    EXPECT_EQ(user.boxes[0].text, expected.messages[0].text);
+    EXPECT_EQ(user.boxes[0].text, kFullSpeedRange);
+    EXPECT_TRUE(user.boxes[0].owned_by_main_window);
+    EXPECT_EQ(state.main_window, nullptr);
+}
+
+}  // namespace
+}  // namespace vl::win32gui
