@@ -4,6 +4,7 @@
 #include "core/decimal_text.h"
 #include "core/message_box.h"
 #include "core/program_version.h"
+#include "platform/file_system.h"
 
 namespace vl {
 namespace {
@@ -49,6 +50,17 @@ void show_about(ProgramState& state) {
 
 void open_service_page(ProgramState& state) {
     state.desktop.open_url(std::string(kServicePageUrl));
+}
+
+bool help_file_present(const ProgramState& state) {
+    return !state.help_file.empty() &&
+           path_kind(state.help_file, Links::Follow) == PathKind::RegularFile;
+}
+
+void open_help_file(ProgramState& state) {
+    if (help_file_present(state)) {
+        state.desktop.open_url("file://" + state.help_file);
+    }
 }
 
 }  // namespace vl

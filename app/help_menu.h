@@ -1,5 +1,6 @@
 #pragma once
-// The Help menu's commands: the about box and the product's service page on the web.
+// The Help menu's commands: the user guide, the about box and the product's service page on
+// the web.
 
 #include <string>
 #include <string_view>
@@ -21,5 +22,10 @@ std::string about_text();
 void show_about(ProgramState& state);
 // Hands the service page to the desktop's browser; a failure is not reported.
 void open_service_page(ProgramState& state);
+
+// Whether the user guide (state.help_file) is there to open.
+bool help_file_present(const ProgramState& state);
+// "Hilfe-Datei": the user guide in the desktop's browser; a failure is not reported.
+void open_help_file(ProgramState& state);
 
 }  // namespace vl

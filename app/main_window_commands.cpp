@@ -39,6 +39,10 @@ void service_page(ProgramState& state, DialogWindow&) {
     open_service_page(state);
 }
 
+void help_file(ProgramState& state, DialogWindow&) {
+    open_help_file(state);
+}
+
 constexpr CommandRow kMainWindowRows[] = {
     {ids::kMenuCom1 + 0, choose_com_port<1>},
     {ids::kMenuCom1 + 1, choose_com_port<2>},
@@ -53,6 +57,7 @@ constexpr CommandRow kMainWindowRows[] = {
     {ids::kOk, end_without_saving},
     {ids::kMenuAbout, about},
     {ids::kMenuServicePage, service_page},
+    {ids::kMenuHelpFile, help_file},
     {ids::kReadButton, read_and_keep_set},
     {ids::kWriteButton, write_parameters},
     {ids::kMenuLockFunctions, open_lock_functions},

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/help_menu.h"
 #include "app/main_window_commands.h"
 #include "app/port_choice.h"
 #include "app/status_detail.h"
@@ -40,6 +41,10 @@ void init_main_window(ProgramState& state, DialogWindow& window, PortAtStart por
         select_port_from_label(state, window);
     }
     fill_main_form_lists(window);
+    // The item starts greyed, as it stays where no guide is installed.
+    if (help_file_present(state)) {
+        window.set_menu_greyed(ids::kMenuHelpFile, false);
+    }
     show_status_detail(state, window);
 }
 

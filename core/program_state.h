@@ -145,6 +145,9 @@ struct ProgramState {
     // What the system knows about its serial devices, given by the front end: the detail of a
     // port that cannot be opened and the port assignment dialog ask it. nullptr: nothing known.
     PortInventory* port_inventory = nullptr;
+    // The user guide the Help menu's "Hilfe-Datei" opens, found once by the front end; the item
+    // stays greyed while no guide is there.
+    std::string help_file;
     // True when the serial device is the built-in simulated adapter and controller, so that
     // the window can say so.
     bool simulated = false;

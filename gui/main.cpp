@@ -16,6 +16,7 @@
 #include "gui/qt_desktop.h"
 #include "gui/qt_start.h"
 #include "gui/qt_translation.h"
+#include "gui/user_guide.h"
 #include "posix/monotonic_tick_clock.h"
 #include "posix/port_inventory.h"
 #include "posix/posix_serial_device.h"
@@ -36,6 +37,7 @@ int run_simulated(vl::Desktop& desktop, const std::string& start_directory) {
     vl::posix::PosixPortInventory inventory(start_directory);
     state.port_inventory = &inventory;
     state.sets_directory = vl::default_sets_directory();
+    state.help_file = vl::gui::user_guide_path();
     state.simulated = true;
     return vl::start_program(state);
 }
@@ -48,6 +50,7 @@ int run_on_serial_ports(vl::Desktop& desktop, const std::string& start_directory
     vl::posix::PosixPortInventory inventory(start_directory);
     state.port_inventory = &inventory;
     state.sets_directory = vl::default_sets_directory();
+    state.help_file = vl::gui::user_guide_path();
     return vl::start_program(state);
 }
 

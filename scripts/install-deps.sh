@@ -6,7 +6,7 @@ set -eu
 
 packages="build-essential cmake make pkg-config googletest libgtest-dev libgmock-dev \
 libbenchmark-dev libcli11-dev nlohmann-json3-dev avrdude qt6-base-dev qt6-charts-dev qt6-translations-l10n libgl1-mesa-dev xvfb xauth clang-format \
-ccache dpkg-dev lintian desktop-file-utils appstream $*"
+ccache dpkg-dev lintian desktop-file-utils appstream cmark $*"
 
 missing=""
 for p in $packages; do

@@ -16,8 +16,8 @@
 namespace vl {
 namespace {
 
-// The help file item stays greyed and has no action.
-const std::set<int> kWithoutRow{ids::kMenuHelpFile};
+// Every command has its row.
+const std::set<int> kWithoutRow{};
 
 bool is_button(ControlKind kind) {
     return kind == ControlKind::Button || kind == ControlKind::DefaultButton;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,38 @@ TEST_F(ShellTest, ServicePageGoesToTheBrowserSilently) {
     });
     EXPECT_EQ(desktop.opened_urls(), std::vector<std::string>{std::string(kServicePageUrl)});
     EXPECT_TRUE(desktop.messages().empty());
+}
+
+TEST_F(ShellTest, HelpFileOpensTheInstalledGuideAndStaysGreyedWithoutOne) {
+    struct Case {
+        const char* name;
+        std::string help_file;
+        bool offered;
+    };
+    dir.write_file("anleitung.html", "<html></html>");
+    std::filesystem::create_directory(dir.path() / "folder.html");
+    const Case cases[] = {
+        {"installed", (dir.path() / "anleitung.html").string(), true},
+        {"not installed", (dir.path() / "missing.html").string(), false},
+        {"a directory in its place", (dir.path() / "folder.html").string(), false},
+        {"no path known", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchingDesktop watching;
+        ProgramState program{port, clock, watching, dir.path().string()};
+        program.help_file = c.help_file;
+        watching.queue_dialog_script(ids::kMainDialog, [&](headless::HeadlessForm& form) {
+            EXPECT_EQ(form.is_menu_greyed(ids::kMenuHelpFile), !c.offered);
+            form.choose_menu(ids::kMenuHelpFile);
+            form.press_enter();
+        });
+        start_program(program);
+        EXPECT_EQ(watching.opened_urls(), c.offered
+                                              ? std::vector<std::string>{"file://" + c.help_file}
+                                              : std::vector<std::string>{});
+        EXPECT_TRUE(watching.messages().empty());
+    }
 }
 
 TEST_F(ShellTest, EndedSubDialogNoLongerReceivesStatusOutput) {
