@@ -8,6 +8,7 @@
 #include "cli/exit_status.h"
 #include "cli/system_port.h"
 #include "core/program_version.h"
+#include "sim/kept_controller.h"
 #include "sim/simulator.h"
 
 namespace vl::cli {
@@ -40,7 +41,11 @@ void add_global_options(CLI::App& app, CliOptions& o) {
     app.add_option("--port", o.port,
                    "COM1 to COM8 (mapped by vlsetup.ports) or a device path; default: the port "
                    "in vlsetup.cfg");
-    app.add_flag("--simulate", o.simulate, "use the built-in simulated adapter and controller");
+    app.add_flag("--simulate", o.simulate,
+                 "use the built-in simulated adapter and controller, which keeps its cells, locks "
+                 "and flash from one run to the next");
+    app.add_flag("--simulate-reset", o.simulate_reset,
+                 "start the simulated controller afresh (implies --simulate)");
     app.add_flag("--json", o.json, "data on stdout as one JSON document");
     app.add_flag("--quiet", o.quiet, "no notes on stderr (message boxes still show)");
     app.add_flag("--progress", o.progress,
@@ -97,6 +102,7 @@ void add_commands(CLI::App& app, CliOptions& o) {
 struct Backend {
     std::unique_ptr<sim::Simulator> simulator;
     SystemPort system;
+    std::unique_ptr<sim::KeptControllerFile> kept;  // the simulator's state between runs
     SerialDevice* serial = nullptr;
     TickClock* clock = nullptr;
 };
@@ -108,9 +114,15 @@ Backend make_backend(const CliOptions& o, const CliEnvironment& env) {
         backend.clock = env.clock;
     } else if (o.simulate) {
         sim::SimOptions options;
-        options.real_time = true;
+        options.real_time = env.simulate_in_real_time;
         options.record_trace = false;  // nobody reads the line events of a command line run
+        backend.kept = std::make_unique<sim::KeptControllerFile>(env.kept_simulator);
+        if (backend.kept->load(options, o.simulate_reset) == sim::KeptStart::Damaged) {
+            env.err << "vlsetup-cli: " << env.kept_simulator
+                    << " holds no simulated controller; it starts afresh\n";
+        }
         backend.simulator = std::make_unique<sim::Simulator>(options);
+        backend.kept->restore_flash(backend.simulator->controller());
         backend.serial = &backend.simulator->serial();
         backend.clock = &backend.simulator->clock();
     } else {
@@ -138,7 +150,15 @@ int run_controller_command(const CliOptions& o, CliEnvironment& env) {
                        env.sets_directory);
     session.desktop.set_parallel_port_usable(parallel_port_usable());
     session.choose_port(*port);
-    return run_session_command(o, env, session);
+    const int status = run_session_command(o, env, session);
+    if (backend.kept) {
+        if (const std::string failure = backend.kept->save(backend.simulator->controller());
+            !failure.empty()) {
+            env.err << "vlsetup-cli: the simulated controller is not kept for the next run: "
+                    << failure << "\n";
+        }
+    }
+    return status;
 }
 
 }  // namespace
@@ -166,6 +186,7 @@ int run_cli(const std::vector<std::string>& args, CliEnvironment& env) {
     if (app.count("--port") > 0 && o.port.empty()) {
         return usage_error(env, "--port: an empty name; give COM1 to COM8 or a device path");
     }
+    o.simulate = o.simulate || o.simulate_reset;
     if (o.command == "ports") {
         return run_ports(o, env);
     }

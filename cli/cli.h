@@ -18,6 +18,11 @@ struct CliEnvironment {
     bool err_is_terminal = false;
     std::string start_directory;  // vlsetup.cfg and vlsetup.ports
     std::string sets_directory;   // the sets every successful Read keeps; empty keeps none
+    // Where --simulate keeps its controller between runs (sim/kept_controller.h); empty keeps
+    // none, and every run starts with a fresh one.
+    std::string kept_simulator{};
+    // --simulate in real time, as a user runs it; tests run the same simulator in virtual time.
+    bool simulate_in_real_time = true;
     // The port and clock to run on in place of the ones the command line chooses (tests).
     SerialDevice* serial = nullptr;
     TickClock* clock = nullptr;

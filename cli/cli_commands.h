@@ -13,6 +13,7 @@ namespace vl::cli {
 struct CliOptions {
     std::string port;
     bool simulate = false;
+    bool simulate_reset = false;  // the simulated controller starts afresh (implies simulate)
     bool json = false;
     bool quiet = false;
     bool progress = false;

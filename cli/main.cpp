@@ -11,6 +11,7 @@
 #include "cli/cli.h"
 #include "cli/system_port.h"
 #include "platform/user_environment.h"
+#include "sim/kept_controller.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
                                 .err = std::cerr,
                                 .err_is_terminal = vl::is_terminal(vl::StandardStream::Error),
                                 .start_directory = vl::find_start_directory(),
-                                .sets_directory = vl::default_sets_directory()};
+                                .sets_directory = vl::default_sets_directory(),
+                                .kept_simulator = vl::sim::default_kept_controller_path()};
     const int status = vl::cli::run_cli(args, env);
     std::cout.flush();
     return status;

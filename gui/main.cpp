@@ -20,17 +20,26 @@
 #include "posix/monotonic_tick_clock.h"
 #include "posix/port_inventory.h"
 #include "posix/posix_serial_device.h"
+#include "sim/kept_controller.h"
 #include "sim/simulator.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: vlsetup [--simulate] [--version]\n";
+constexpr const char* kUsage = "usage: vlsetup [--simulate] [--simulate-reset] [--version]\n";
 
-int run_simulated(vl::Desktop& desktop, const std::string& start_directory) {
+// The simulated controller starts as the last simulated run (of this program or vlsetup-cli) left
+// it, or afresh when reset; it is kept again when the window ends.
+int run_simulated(vl::Desktop& desktop, const std::string& start_directory, bool reset) {
     vl::sim::SimOptions options;
     options.real_time = true;
     options.record_trace = false;  // a long interactive run would only pile up line events
+    vl::sim::KeptControllerFile kept(vl::sim::default_kept_controller_path());
+    if (kept.load(options, reset) == vl::sim::KeptStart::Damaged) {
+        std::fprintf(stderr, "vlsetup: %s holds no simulated controller; it starts afresh\n",
+                     kept.path().c_str());
+    }
     vl::sim::Simulator simulator(options);
+    kept.restore_flash(simulator.controller());
     vl::ProgramState state(simulator.serial(), simulator.clock(), desktop, start_directory);
     // The simulator stands behind every COM name, but the ports file and the adapters are real:
     // the port assignment works on them as without --simulate.
@@ -39,7 +48,12 @@ int run_simulated(vl::Desktop& desktop, const std::string& start_directory) {
     state.sets_directory = vl::default_sets_directory();
     state.help_file = vl::gui::user_guide_path();
     state.simulated = true;
-    return vl::start_program(state);
+    const int status = vl::start_program(state);
+    if (const std::string failure = kept.save(simulator.controller()); !failure.empty()) {
+        std::fprintf(stderr, "vlsetup: the simulated controller is not kept for the next run: %s\n",
+                     failure.c_str());
+    }
+    return status;
 }
 
 int run_on_serial_ports(vl::Desktop& desktop, const std::string& start_directory) {
@@ -86,9 +100,13 @@ int main(int argc, char** argv) {
     // Without the translation installed Qt's own texts stay English; the program still works.
     static_cast<void>(vl::gui::load_german_qt_texts(*application));
     bool simulate = false;
+    bool reset = false;  // the simulated controller starts afresh
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--simulate") == 0) {
             simulate = true;
+        } else if (std::strcmp(argv[i], "--simulate-reset") == 0) {
+            simulate = true;
+            reset = true;
         } else {
             std::fprintf(stderr, "vlsetup: unknown option '%s'\n%s", argv[i], kUsage);
             return 2;
@@ -102,6 +120,6 @@ int main(int argc, char** argv) {
         desktop.set_caption_suffix(" (Simulation)");
     }
     const std::string start_directory = vl::find_start_directory();
-    return simulate ? run_simulated(desktop, start_directory)
+    return simulate ? run_simulated(desktop, start_directory, reset)
                     : run_on_serial_ports(desktop, start_directory);
 }

@@ -70,6 +70,8 @@ class SimController {
     const EepromCells& cells() const { return cells_; }
     std::optional<FlashPage> flash_page(uint8_t page) const;
     const std::map<uint8_t, FlashPage>& flash_pages() const { return flash_; }
+    // A page as a run before this one left it (sim/kept_controller.h).
+    void set_flash_page(uint8_t page, const FlashPage& bytes) { flash_[page] = bytes; }
     uint8_t selected_page() const { return selected_page_; }
     // How many page programming commands the loader has carried out since the start.
     int pages_programmed() const { return pages_programmed_; }
@@ -86,6 +88,7 @@ class SimController {
     // The chip's serial programming engine, served while the reset line is held low; what it
     // answers is config().chip.
     const SerialProgrammingEngine& programming() const { return programming_; }
+    const ProgrammingChip& programming_chip() const { return config_.chip; }
     std::string programming_log_text() const { return programming_.log_text(); }
     void clear_programming_log() { programming_.clear_log(); }
     // UART replies sent so far (the count the fault uart_silent_after_replies compares with).
