@@ -17,7 +17,10 @@ std::string_view exit_code_table() {
            "  75  port held by another program\n"
            "  76  the controller answered wrongly (write mismatch, wrong device)\n"
            "  77  no permission for the port\n"
-           "  78  bad vlsetup.ports\n";
+           "  78  bad vlsetup.ports\n"
+           " 129  update stopped by SIGHUP after the page in flight (firmware incomplete)\n"
+           " 130  the same by SIGINT (Ctrl-C)\n"
+           " 143  the same by SIGTERM\n";
 }
 
 int port_failure_status(const SerialError& error) {
@@ -52,6 +55,10 @@ int exit_status_of(const CommandOutcome& outcome) {
             return kExitWrongAnswer;
         case Failure::NotSaved:
             return kExitCannotCreate;
+        case Failure::LineLost:
+            return kExitPortIo;
+        case Failure::Interrupted:
+            return kExitInterrupted;
         case Failure::Busy:
             return kExitPortBusy;
         case Failure::NoPortChosen:

@@ -22,6 +22,10 @@ inline constexpr int kExitPortBusy = EX_TEMPFAIL;       // 75 port held by anoth
 inline constexpr int kExitWrongAnswer = EX_PROTOCOL;    // 76 controller answered wrongly
 inline constexpr int kExitNoPermission = EX_NOPERM;     // 77 no permission for the port
 inline constexpr int kExitBadPortsFile = EX_CONFIG;     // 78 bad vlsetup.ports
+// A run stopped by a signal ends as a shell tells it: 128 and the signal's number, 130 for the
+// SIGINT of Ctrl-C.
+inline constexpr int kExitSignalBase = 128;
+inline constexpr int kExitInterrupted = kExitSignalBase + 2;
 
 // The table for --help and the README, one code a line.
 std::string_view exit_code_table();

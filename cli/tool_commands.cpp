@@ -1,6 +1,8 @@
 // vlsetup-cli info, update and measure: the tools beside the parameters, each run as its menu
 // item runs it, with the answers a user would give in its boxes and dialog.
 
+#include <array>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 
@@ -85,6 +87,48 @@ class Listening {
     Observer*& slot_;
 };
 
+// The signal that asked the update to stop; 0 while none did. A signal handler may only set such a
+// flag, so it is the one value of the process the handler and the update share.
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void note_stop_signal(int signal_number) {
+    stop_signal = signal_number;
+}
+
+// For the length of an update, SIGINT, SIGTERM and SIGHUP ask it to stop instead of ending the
+// process: the update finishes the page in flight, then stops and says the firmware is
+// incomplete. The handlers before are put back at the end.
+class StopOnSignals : public StopRequest {
+  public:
+    StopOnSignals() {
+        stop_signal = 0;
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            previous_[i] = std::signal(kSignals[i], note_stop_signal);
+        }
+    }
+    ~StopOnSignals() override {
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            if (previous_[i] != SIG_ERR) {
+                std::signal(kSignals[i], previous_[i]);
+            }
+        }
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+    bool stop_requested() override { return stop_signal != 0; }
+    // 128 and the signal's number, as a shell reports a run the signal ended.
+    static int exit_status() { return kExitSignalBase + stop_signal; }
+
+  private:
+#ifdef SIGHUP
+    static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+#else
+    static constexpr std::array<int, 2> kSignals{SIGINT, SIGTERM};
+#endif
+    std::array<void (*)(int), kSignals.size()> previous_{};
+};
+
 // The update as the menu item runs it: the file given as the chooser's answer, the "Warning!"
 // question answered by --yes. Without it the update stops at the question, before any page.
 int update_firmware(const CliOptions& o, CliEnvironment& env, CliSession& session) {
@@ -100,7 +144,12 @@ int update_firmware(const CliOptions& o, CliEnvironment& env, CliSession& sessio
         ProgressShown progress(env.err, env.err_is_terminal || o.progress, o.quiet);
         const Listening listening(session.state.observers.update,
                                   static_cast<UpdateProgressObserver&>(progress));
+        StopOnSignals signals;
+        const Listening stopping(session.state.observers.stop, static_cast<StopRequest&>(signals));
         status = session.run_window_command(ids::kMenuUpdate);
+        if (session.outcome().failure == Failure::Interrupted) {
+            return StopOnSignals::exit_status();
+        }
     }
     const bool started = session.outcome().failure != Failure::NotConfirmed;
     if (started && status != kExitOk) {

@@ -24,6 +24,7 @@ enum class Failure {
     AdapterMissing,  // the port opened, but no adapter answers on it
     // The controller.
     NoAnswer,           // no controller answers, or it stopped answering
+    LineLost,           // the line broke off in the middle of the firmware update
     WrongDevice,        // another device answers on the adapter
     NotSetUp,           // the controller has had no RC setup
     IdentityRefused,    // its version or type is one this program does not serve
@@ -38,7 +39,8 @@ enum class Failure {
     NotConfirmed,  // the user declined the command's question
     NotSaved,      // what the user asked to keep could not be written
     // The program.
-    Busy,  // another command runs (the firmware update); this one was not started
+    Busy,         // another command runs (the firmware update); this one was not started
+    Interrupted,  // the user stopped a long command from outside (the command line's signals)
 };
 
 // The chip's signature, lock bits and fuses as Prozessor-Info read them.

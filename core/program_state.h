@@ -27,9 +27,10 @@ struct AdapterPort {
     uint32_t modem_status = 0;
     std::array<uint8_t, 80> receive_buffer{};
     bool adapter_detected = false;
-    // Set when the adapter stopped answering: a modem-status call failed on the open port, or a
-    // bit-banged byte saw DSR follow the raised DTR at none of its samples. Cleared by whoever
-    // asks (a parameter read over SPI, before its transfers).
+    // Set when the adapter or the line stopped answering: a modem-status call failed on the open
+    // port, a bit-banged byte saw DSR follow the raised DTR at none of its samples, or a UART
+    // command's reply did not come whole. Cleared by whoever asks (a parameter read over SPI
+    // before its transfers, the update before its first page).
     bool line_lost = false;
     int delay_factor = 0;  // line samples per delay unit; 0 until first used (counts as 1)
 };

@@ -35,11 +35,14 @@ void send_bytes(ProgramState& state, std::initializer_list<uint8_t> bytes) {
     }
 }
 
-// Sends the bytes of a UART command back to back, then reads its reply.
+// Sends the bytes of a UART command back to back, then reads its reply. A reply that does not
+// come whole marks the line as lost.
 void uart_command(ProgramState& state, std::initializer_list<uint8_t> bytes,
                   std::size_t reply_length) {
     send_bytes(state, bytes);
-    receive_reply(state, reply_length);
+    if (receive_reply(state, reply_length) < reply_length) {
+        state.port.line_lost = true;
+    }
 }
 
 // The reply byte that carries a command's result, also left in received_value.

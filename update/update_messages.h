@@ -33,5 +33,11 @@ inline constexpr std::string_view kConfirmWithoutSetup =
 inline constexpr std::string_view kConfirmCaption = "Warning!";
 inline constexpr std::string_view kEmptyCaption = "";
 inline constexpr std::string_view kStatusUpdating = "Update laeuft";
+// An update that stopped after its first page: the controller's firmware is incomplete. Followed
+// by the update file's name.
+inline constexpr std::string_view kUpdateIncomplete =
+    "Update unterbrochen! Die Firmware des Reglers ist unvollständig.\n"
+    "Bitte das Update mit derselben Datei erneut ausführen: ";
+inline constexpr std::string_view kUpdateIncompleteCaption = "ERROR!";
 
 }  // namespace vl

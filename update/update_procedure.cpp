@@ -261,25 +261,62 @@ void show_progress(ProgramState& state, UpdateRun& run) {
     tell_progress(state, run);
 }
 
-// Programs page; a page programmed is added to the command's outcome.
+// Programs page; a page programmed is added to the command's outcome. A page whose answer came
+// while the adapter or the line was lost is not programmed, whatever the answer read.
 bool page_programmed(ProgramState& state, int page) {
-    if (program_page(state, static_cast<uint32_t>(page)) != 0) {
+    if (program_page(state, static_cast<uint32_t>(page)) != 0 || state.port.line_lost) {
         return false;
     }
     state.outcome.pages_programmed.push_back(static_cast<uint32_t>(page));
     return true;
 }
 
+// Why the programming stopped after its first page, told before anything else: the controller
+// holds part of the new firmware, and only the whole update again mends it. A lost line is told
+// apart from the adapter gone by whether the port still answers.
+void tell_incomplete(ProgramState& state, Failure kind) {
+    uint32_t status = 0;
+    if (kind == Failure::LineLost &&
+        (state.link_mode == LinkMode::SpiLink || !state.serial.get_modem_status(status))) {
+        kind = Failure::AdapterMissing;  // over SPI the line is the adapter's
+    }
+    record_failure(state, kind);
+    show_box(state, nullptr, std::string(kUpdateIncomplete) + state.update_file_name,
+             kUpdateIncompleteCaption);
+}
+
+// A page that could not be programmed: the line lost, or the controller answered wrongly.
+void refuse_page(ProgramState& state, std::string_view text) {
+    if (state.port.line_lost) {
+        tell_incomplete(state, Failure::LineLost);
+    }
+    refuse_and_clear_status(state, Failure::ProgrammingFailed, text, kEmptyCaption);
+}
+
+// True when the user asked the update to stop (the command line's signals). Asked only between
+// two pages, so that the page in flight is always finished first.
+bool stop_requested(ProgramState& state) {
+    return state.observers.stop != nullptr && state.observers.stop->stop_requested();
+}
+
 // Loads one record's byte. A change of page first programs the page selected last (if a byte
 // went into it) and then selects the new one, so that a page left and returned to is selected,
-// loaded and programmed again. False when programming that page failed.
+// loaded and programmed again. False when programming that page failed or the update was asked
+// to stop there.
 bool load_record(ProgramState& state, UpdateRun& run, const RecordValues& values) {
     const int page = values.address / kUpdatePageSize;
     const auto offset = static_cast<uint8_t>(values.address % kUpdatePageSize);
     if (page != run.current_page) {
         if (run.page_loaded && !page_programmed(state, run.current_page)) {
-            refuse_and_clear_status(state, Failure::ProgrammingFailed, kPageChangeFailed,
-                                    kEmptyCaption);
+            refuse_page(state, kPageChangeFailed);
+            return false;
+        }
+        if (stop_requested(state)) {
+            if (run.page_loaded) {
+                tell_incomplete(state, Failure::Interrupted);
+            }
+            record_failure(state, Failure::Interrupted);
+            clear_status(state);
             return false;
         }
         run.current_page = page;
@@ -294,6 +331,7 @@ bool load_record(ProgramState& state, UpdateRun& run, const RecordValues& values
 bool program_records(ProgramState& state, DialogWindow& main_window, UpdateRun& run,
                      UpdateReader& reader) {
     show_status_busy(state, kStatusUpdating);
+    state.port.line_lost = false;  // from here on a lost line leaves the firmware incomplete
     while (read_update_record(reader) == 0) {
         ++run.records_done;
         // Checked again: the file was read once more since it was counted.
@@ -310,7 +348,7 @@ bool program_records(ProgramState& state, DialogWindow& main_window, UpdateRun& 
         return false;
     }
     if (!page_programmed(state, run.current_page)) {
-        refuse_and_clear_status(state, Failure::ProgrammingFailed, kLastPageFailed, kEmptyCaption);
+        refuse_page(state, kLastPageFailed);
         return false;
     }
     return true;

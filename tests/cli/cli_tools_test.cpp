@@ -2,7 +2,9 @@
 // confirmation answered only by --yes, its progress on stderr.
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -80,6 +82,77 @@ TEST(CliUpdate, RefusalsHaveTheirStatus) {
     EXPECT_EQ(refused.status, 65);
     EXPECT_NE(refused.err.find("Datei nicht kompatibel!"), std::string::npos) << refused.err;
     EXPECT_EQ(page_commands(rig), 0);
+}
+
+// A port that raises a signal in the middle of the update, as the user's Ctrl-C or a kill would:
+// while the second page is being loaded.
+class SignalInSecondPage : public ForwardingSerialDevice {
+  public:
+    SignalInSecondPage(sim::Simulator& sim, int signal_number)
+        : ForwardingSerialDevice(sim.serial()), sim_(sim), signal_number_(signal_number) {}
+    bool get_modem_status(uint32_t& status) override {
+        if (!raised_ && loads() >= 64 + 10) {
+            raised_ = true;
+            std::raise(signal_number_);
+        }
+        return ForwardingSerialDevice::get_modem_status(status);
+    }
+
+  private:
+    int loads() {
+        int loads = 0;
+        for (const auto& record : sim_.controller().command_log()) {
+            loads += record.kind == sim::CommandKind::Load ? 1 : 0;
+        }
+        return loads;
+    }
+
+    sim::Simulator& sim_;
+    int signal_number_;
+    bool raised_ = false;
+};
+
+// An update that stops after its first page says first that the firmware is incomplete and
+// must be run again with the same file, and exits by why it stopped: the adapter gone 69, the
+// line lost 74, a signal 128 and its number. A signal is obeyed only once the page in flight is
+// programmed.
+TEST(CliUpdate, AnInterruptedUpdateSaysTheFirmwareIsIncomplete) {
+    const std::string incomplete =
+        "ERROR!: Update unterbrochen! Die Firmware des Reglers ist unvollständig. "
+        "Bitte das Update mit derselben Datei erneut ausführen: V1011-1012.upd\n";
+    sim::SimOptions vanishing;
+    vanishing.port_vanishes_after_pages = 1;
+    sim::SimOptions silent;
+    silent.wiring = sim::Wiring::UartLink;
+    silent.controller.faults.uart_silent_after_replies = 3 + 2 + 66 + 4;
+    const struct {
+        const char* name;
+        sim::SimOptions options;
+        int signal_number;  // 0: none
+        int status;
+        int pages;  // programmed before the update stopped
+    } cases[] = {
+        {"the adapter pulled out", vanishing, 0, 69, 1},
+        // The silent controller still programs page 2; its answer never comes.
+        {"the line lost", silent, 0, 74, 2},
+        {"SIGINT", {}, SIGINT, 130, 2},
+        {"SIGTERM", {}, SIGTERM, 143, 2},
+        {"SIGHUP", {}, SIGHUP, 129, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliRig rig(c.options);
+        SignalInSecondPage signalling(rig.sim, c.signal_number);
+        if (c.signal_number != 0) {
+            rig.port = &signalling;
+        }
+        const CliRun run = rig.run({"update", "--yes", put_update(rig, "V1011-1012.upd")});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find("\n" + incomplete), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("programmed"), std::string::npos) << "no success told";
+        EXPECT_EQ(static_cast<int>(rig.sim.controller().pages_programmed()), c.pages);
+    }
+    EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the handlers before are back";
 }
 
 // --dry-run runs every check the real update runs, so a file the update refuses is refused with

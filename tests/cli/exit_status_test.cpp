@@ -40,6 +40,8 @@ TEST(ExitStatusOfOutcome, EveryKindHasItsDocumentedCode) {
         {Failure::NotConfirmed, 65},
         {Failure::NotSaved, 73},
         {Failure::Busy, 75},
+        {Failure::LineLost, 74},
+        {Failure::Interrupted, 130},
     };
     const std::string table(cli::exit_code_table());
     for (const auto& c : cases) {
@@ -47,7 +49,10 @@ TEST(ExitStatusOfOutcome, EveryKindHasItsDocumentedCode) {
         outcome.failure = c.kind;
         const int status = cli::exit_status_of(outcome);
         EXPECT_EQ(status, c.status) << static_cast<int>(c.kind);
-        const std::string row = (status < 10 ? "   " : "  ") + std::to_string(status) + "  ";
+        const std::string row = (status < 10    ? "   "
+                                 : status < 100 ? "  "
+                                                : " ") +
+                                std::to_string(status) + "  ";
         EXPECT_NE(table.find(row), std::string::npos) << status << " is not in the table";
     }
 }

@@ -295,12 +295,14 @@ TEST_P(UpdateOnBothLinks, ProgrammingFailuresStopWithTheirBox) {
         std::optional<int> vanish_after_pages;
         std::string box;
         FlashBytes flash_after;
+        Failure failure;
     } cases[] = {
         {"page 1 fails at the change of page",
          {.failing_page = 1},
          {},
          ": Read/write error - code1!\n",
-         {}},
+         {},
+         Failure::ProgrammingFailed},
         {"the last page fails",
          {.failing_page = 3},
          {},
@@ -309,12 +311,17 @@ TEST_P(UpdateOnBothLinks, ProgrammingFailuresStopWithTheirBox) {
              FlashBytes first_two = kThreePages;
              first_two.erase(0xC7);
              return first_two;
-         }()},
+         }(),
+         Failure::ProgrammingFailed},
+        // Told first that the firmware is incomplete and how to mend it.
         {"the port vanishes after page 1",
          {},
          1,
+         "ERROR!: Update unterbrochen! Die Firmware des Reglers ist unvollständig.\n"
+         "Bitte das Update mit derselben Datei erneut ausführen: V1011-1012.upd\n"
          ": Read/write error - code1!\n",
-         byte_range(0x40, 64)},
+         byte_range(0x40, 64),
+         Failure::AdapterMissing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,6 +330,7 @@ TEST_P(UpdateOnBothLinks, ProgrammingFailuresStopWithTheirBox) {
         UpdateRig rig(controller, GetParam(), {.port_vanishes_after_pages = c.vanish_after_pages});
         rig.update_with(rig.put_plain(kThreePages));
         EXPECT_EQ(rig.boxes(), "Warning!: Update starten?\n" + c.box);
+        EXPECT_EQ(rig.state.outcome.failure, c.failure);
         EXPECT_EQ(rig.sim.controller().flash_pages(), sim::flash_pages_holding(c.flash_after));
         EXPECT_EQ(rig.sim.controller().cell(13), 0xFC) << "the lock stays";
         EXPECT_EQ(rig.state.identity.version_word, 0x1011);
@@ -330,6 +338,27 @@ TEST_P(UpdateOnBothLinks, ProgrammingFailuresStopWithTheirBox) {
         EXPECT_FALSE(rig.form.is_enabled(ids::kStatusField));
         EXPECT_EQ(rig.desktop.beep_count(), 0);
     }
+}
+
+// A controller that stops answering in the middle of the pages, its adapter still there: the line
+// is lost, not the adapter, and the user learns that the firmware is incomplete.
+TEST(UpdateInterrupted, AControllerSilentInThePagesIsALostLine) {
+    sim::ControllerConfig controller;
+    // The handshake's three replies and the two version cells, then page 1 (a select, 64 loads
+    // and the program command) and a few loads of page 2.
+    controller.faults.uart_silent_after_replies = 3 + 2 + 66 + 4;
+    UpdateRig rig(controller, Wiring::UartLink);
+    rig.update_with(rig.put_plain(kThreePages));
+    EXPECT_EQ(rig.boxes(),
+              "Warning!: Update starten?\n"
+              "ERROR!: Update unterbrochen! Die Firmware des Reglers ist unvollständig.\n"
+              "Bitte das Update mit derselben Datei erneut ausführen: V1011-1012.upd\n"
+              ": Read/write error - code1!\n");
+    EXPECT_EQ(rig.state.outcome.failure, Failure::LineLost);
+    EXPECT_EQ(rig.sim.controller().flash_pages().at(1),
+              sim::flash_pages_holding(byte_range(0x40, 64)).at(1));
+    EXPECT_EQ(rig.state.outcome.pages_programmed, std::vector<uint32_t>{1})
+        << "page 2 went unanswered";
 }
 
 // Over the UART link each record takes about 3 ms: 640 records take about two seconds.
