@@ -1,11 +1,13 @@
 #include "controller/settings_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
 #include "core/decimal_text.h"
 #include "core/message_box.h"
 #include "platform/file_system.h"
+#include "platform/path_separator.h"
 
 namespace vl {
 namespace {
@@ -149,8 +151,8 @@ bool is_readable_file(const std::string& path) {
 }  // namespace
 
 std::string bare_file_name(const std::string& path) {
-    const std::size_t separator = path.rfind('/');
-    return separator == std::string::npos ? path : path.substr(separator + 1);
+    const auto separator = std::find_if(path.rbegin(), path.rend(), is_path_separator);
+    return std::string(separator.base(), path.end());
 }
 
 int load_port_setting(ProgramState& state) {

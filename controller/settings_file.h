@@ -66,7 +66,7 @@ using SettingsFile = OpenFile;
 // recorded, so that the motor values from offset 256 on stay intact.
 [[nodiscard]] int record_update_path(ProgramState& state, std::string& update_path,
                                      std::string& update_file_name);
-// The bare name of a path: what follows its last "/" (a "\" is part of a name on Linux).
+// The bare name of a path: what follows its last separator ("/", and on Windows "\" too).
 std::string bare_file_name(const std::string& path);
 
 // Reads pole count and gear ratio into state.motor (defaults 2 and 1 for missing, unparsable

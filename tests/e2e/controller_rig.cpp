@@ -143,6 +143,20 @@ bool ControllerRig::start() {
     return true;
 }
 
+bool ControllerRig::start_forwarded() {
+    if (!port_.pty.ok() || port_.directory.path().empty()) {
+        failure_ = "no pseudo-terminal or temporary directory";
+        return false;
+    }
+    bridge_ = std::thread([this] { run_bridge(); });
+    ask_for_prompt_scheduling(bridge_);
+    return true;
+}
+
+int ControllerRig::answer_forwarded(unsigned long request, int& bits) {
+    return answer(request, &bits) == 0 ? 0 : errno;
+}
+
 std::vector<SeenRequest> ControllerRig::requests() const {
     std::lock_guard<std::mutex> guard(mutex_);
     return seen_;
@@ -173,7 +187,10 @@ int ControllerRig::answer(unsigned long request, void* arg) {
     int scratch = 0;
     const bool status_read = request == TIOCMGET;
     errno = 0;
-    const int kernel_result = pass_on_(request, status_read ? &scratch : arg);
+    // A forwarded request has no descriptor here to ask the driver with; a pty refuses these
+    // requests in any case.
+    const int kernel_result =
+        pass_on_ != nullptr ? pass_on_(request, status_read ? &scratch : arg) : 0;
     const int kernel_errno = kernel_result == 0 ? 0 : errno;
     const bool line_change = request == TIOCMBIS || request == TIOCMBIC || request == TIOCMSET;
     const int bits = line_change ? *static_cast<const int*>(arg) : 0;

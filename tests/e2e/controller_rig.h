@@ -49,6 +49,13 @@ class ControllerRig {
     // Registers the pty's slave with the shim and starts the bridge. False (with a reason in
     // failure()) when the shim is not preloaded or the pty could not be made.
     bool start();
+    // Starts the bridge alone, for a program in another process whose modem-line requests come
+    // through the shim's forwarding form (modem_forward_server.h): each is handed to
+    // answer_forwarded. False when the pty could not be made.
+    bool start_forwarded();
+    // A forwarded request (TIOCMGET, TIOCMBIS, TIOCMBIC, TIOCMSET, TIOCSBRK, TIOCCBRK) with the
+    // TIOCM_* bits it sets or reads; 0 or an errno value, as the forwarding server expects.
+    int answer_forwarded(unsigned long request, int& bits);
     const std::string& failure() const { return failure_; }
 
     const test::PtyPort& pty() const { return port_.pty; }

@@ -1,0 +1,9 @@
+#include "platform/path_separator.h"
+
+namespace vl {
+
+bool is_path_separator(char c) {
+    return c == '/' || c == '\\';
+}
+
+}  // namespace vl
