@@ -9,7 +9,9 @@
 
 #include "core/program_state.h"
 #include "headless/scripted_desktop.h"
+#include "line/adapter.h"
 #include "line/serial_port.h"
+#include "link/link_session.h"
 #include "posix/monotonic_tick_clock.h"
 #include "posix/posix_serial_device.h"
 #include "tests/e2e/controller_rig.h"
@@ -25,6 +27,23 @@ class LinkOverPty : public testing::Test {
         device = std::make_unique<posix::PosixSerialDevice>(rig->start_directory());
         state = std::make_unique<ProgramState>(*device, clock, desktop);
         test::choose_port(*state, "COM3");
+    }
+
+    // Where an earlier command of the run leaves the program on the SPI adapter: the adapter
+    // found, the controller restarted and reached over SPI, so the next connect takes the
+    // quick check. A test about something else than the first connect starts here and skips
+    // the UART handshake's time-outs, which cost a first connect about two seconds. Ends with
+    // an empty command log.
+    void reach_over_spi() {
+        ASSERT_EQ(detect_adapter(*state), 0) << state->last_error_text;
+        restart_controller(*state);
+        state->link_mode = LinkMode::SpiLink;
+        ASSERT_EQ(connect_controller(*state), ConnectResult::Connected)
+            << boxes() << state->last_error_text;
+        ASSERT_EQ(state->link_mode, LinkMode::SpiLink);
+        // One paced probe of two bytes; the whole way would probe twice more.
+        ASSERT_EQ(command_log(), "spi probe -> FC\nspi probe -> FC\n") << "the quick check";
+        rig->with_controller([](sim::SimController& c) { c.clear_command_log(); });
     }
 
     std::string command_log() {

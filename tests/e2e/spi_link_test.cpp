@@ -17,19 +17,17 @@
 namespace vl::e2e {
 namespace {
 
+// An SPI-only controller, held in reset until the program restarts it.
 class SpiOverPty : public LinkOverPty {
   protected:
-    // An SPI-only controller, held in reset until the program restarts it.
-    void connect() {
-        start(sim::presets::spi_only(), sim::Wiring::SpiAdapter);
-        ASSERT_EQ(connect_controller(*state), ConnectResult::Connected)
-            << boxes() << state->last_error_text;
-        ASSERT_EQ(state->link_mode, LinkMode::SpiLink);
-    }
+    void SetUp() override { start(sim::presets::spi_only(), sim::Wiring::SpiAdapter); }
 };
 
+// The first connect of a run, the only test here that goes the whole way.
 TEST_F(SpiOverPty, SessionDetectsTheAdapterRestartsAndProbes) {
-    connect();
+    ASSERT_EQ(connect_controller(*state), ConnectResult::Connected)
+        << boxes() << state->last_error_text;
+    ASSERT_EQ(state->link_mode, LinkMode::SpiLink);
     EXPECT_TRUE(state->port.adapter_detected);
     EXPECT_EQ(boxes(), "");
     EXPECT_EQ(rig->with_controller([](sim::SimController& c) { return c.boot_count(); }), 1);
@@ -46,7 +44,8 @@ TEST_F(SpiOverPty, SessionDetectsTheAdapterRestartsAndProbes) {
 }
 
 TEST_F(SpiOverPty, RequestsReachTheTerminalAndCarryOnlyTheAdapterLines) {
-    connect();
+    reach_over_spi();
+    EXPECT_EQ(read_param_byte(*state, 30), cell(30));
     std::vector<SeenRequest> seen = rig->requests();
     ASSERT_FALSE(seen.empty());
     int line_changes = 0;
@@ -76,13 +75,14 @@ TEST_F(SpiOverPty, RequestsReachTheTerminalAndCarryOnlyTheAdapterLines) {
                 ADD_FAILURE() << "unexpected request " << request.request;
         }
     }
-    // Two probes of two bytes: 32 bits, each at least data, clock up and clock down.
-    EXPECT_GE(line_changes, 32 * 3);
+    // The probe's two bytes and the read's three: 40 bits, each at least data, clock up and
+    // clock down.
+    EXPECT_GE(line_changes, 40 * 3);
     EXPECT_EQ(breaks, 2) << "reset low, then released";
 }
 
 TEST_F(SpiOverPty, ReadReturnsTheCellAndWriteIsReadBack) {
-    connect();
+    reach_over_spi();
     const std::vector<std::pair<uint8_t, uint8_t>> cells{{30, 16}, {12, 102}, {14, 0}};
     for (const auto& [address, value] : cells) {
         rig->with_controller([&](sim::SimController& c) { c.set_cell(address, value); });

@@ -67,6 +67,7 @@ TEST_F(UpdateOverPty, UartLinkProgramsEveryPage) {
 
 TEST_F(UpdateOverPty, SpiLinkProgramsEveryPage) {
     start(sim::presets::with_lock_byte(0xFC), sim::Wiring::SpiAdapter);
+    reach_over_spi();
     update_with(two_pages());
     expect_programmed(two_pages());
     EXPECT_EQ(state->link_mode, LinkMode::SpiLink);
