@@ -86,7 +86,10 @@ std::string format_trace(const std::vector<LineEvent>& events, const TraceFormat
 namespace vl::sim {
 
 void LineTrace::record(LineSource source, uint32_t value) {
-    record_at(source, value, time_.now_ns());
+    // A long real-time run records nothing and should not read the clock for it either.
+    if (enabled_) {
+        record_at(source, value, time_.now_ns());
+    }
 }
 
 void LineTrace::record_at(LineSource source, uint32_t value, uint64_t at_ns) {

@@ -84,8 +84,12 @@ void SimController::on_clock_change(bool high) {
 }
 
 void SimController::refresh_output() {
-    if (running() && !motor_.engaged()) {
-        data_out_.set(shift_engine_.output(time_.now_ns()));
+    refresh_output(time_.now_ns());
+}
+
+void SimController::refresh_output(uint64_t at_ns) {
+    if (running_from_ns_ && at_ns >= *running_from_ns_ && !motor_.engaged()) {
+        data_out_.set(shift_engine_.output(at_ns));
     }
 }
 

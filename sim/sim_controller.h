@@ -50,6 +50,8 @@ class SimController {
     // Brings data out up to date: between bytes it changes when the firmware has loaded its
     // answer, without a clock edge. The wiring calls it before it reads the pin.
     void refresh_output();
+    // The same at a moment the caller has just read, as every host operation does.
+    void refresh_output(uint64_t at_ns);
 
     // The motor. Released by the reset line rising while clock and data in are high, with the
     // test program locked (lock byte bit 1 clear): from then on the firmware speaks no SPI,

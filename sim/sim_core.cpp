@@ -27,20 +27,28 @@ SimCore::SimCore(SimOptions start_options)
 }
 
 void SimCore::operation(uint64_t cost_ns) {
-    run_to(now() + cost_ns);
-    follow_options();
+    const uint64_t end_ns = now() + cost_ns;
+    run_to(end_ns);
+    follow_options(end_ns);
 }
 
-void SimCore::follow_options() {
+void SimCore::follow_options(uint64_t at_ns) {
     if (options.port_vanishes_after_pages &&
         controller.pages_programmed() >= *options.port_vanishes_after_pages) {
         options.port_present = false;
         options.port_vanishes_after_pages.reset();  // once: a test may plug the port back in
+        options_touched = true;
     }
-    if (!options.port_present) {
-        port.lose_device();
+    if (options_touched) {
+        options_touched = false;
+        if (!options.port_present) {
+            port.lose_device();
+        }
+        wiring.sync();
+    } else {
+        // The firmware's answer bit may come due with time alone, without a pin changing.
+        controller.refresh_output(at_ns);
     }
-    wiring.sync();
     // CTS may have come on meanwhile: bytes held by hardware flow control go out.
     port.release_held();
 }

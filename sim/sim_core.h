@@ -28,8 +28,9 @@ class SimCore {
     // A host operation: its cost passes with everything that falls due meanwhile, and the
     // lines follow any option changed since the last operation.
     void operation(uint64_t cost_ns);
-    // Brings the model in line with options changed since the last operation.
-    void follow_options();
+    // Brings the model in line, at at_ns, with options changed since the last operation: the
+    // whole wiring only when options_touched says they may have changed.
+    void follow_options(uint64_t at_ns);
     // Lets time run to t_ns, running each pending event at its own moment on the way.
     void run_to(uint64_t t_ns);
     // Puts every motor edge due up to t_ns on the controller's data out, each at its moment in
@@ -41,6 +42,8 @@ class SimCore {
     void deliver_to_port(uint8_t byte, uint32_t baud, uint64_t at_ns);
 
     SimOptions options;
+    // Set whenever the options are handed out for changing (Simulator::options()).
+    bool options_touched = true;
     std::unique_ptr<TimeSource> time;
     EventQueue events;
     LineTrace trace;

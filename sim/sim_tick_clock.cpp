@@ -21,8 +21,9 @@ uint32_t SimTickClock::tick_ms() {
 }
 
 void SimTickClock::pass_ms(uint32_t ms) {
-    core_.run_to(core_.now() + static_cast<uint64_t>(ms) * 1'000'000);
-    core_.follow_options();
+    const uint64_t until = core_.now() + static_cast<uint64_t>(ms) * 1'000'000;
+    core_.run_to(until);
+    core_.follow_options(until);
 }
 
 void SimTickClock::sleep_ms(uint32_t ms) {
@@ -32,7 +33,7 @@ void SimTickClock::sleep_ms(uint32_t ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
     core_.run_to(until);
-    core_.follow_options();
+    core_.follow_options(until);
 }
 
 }  // namespace vl::sim

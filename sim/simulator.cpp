@@ -39,6 +39,7 @@ uint64_t Simulator::now_ns() const {
 }
 
 SimOptions& Simulator::options() {
+    core_->options_touched = true;
     return core_->options;
 }
 

@@ -55,6 +55,8 @@ class Simulator {
     uint64_t now_ns() const;
     // Switches that may be changed between operations: costs, wiring, adapter and port
     // faults, trace recording. real_time and controller take effect only at construction.
+    // The next operation follows a change made through this call's reference; call it anew
+    // for each change rather than keeping the reference.
     SimOptions& options();
 
   private:

@@ -1,21 +1,22 @@
 #include "sim/time_source.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace vl::sim {
-namespace {
-
-// Below this the scheduler's wake-up jitter is larger than the wait itself: spin instead.
-constexpr uint64_t kSpinBelowNs = 200'000;
-
-}  // namespace
 
 RealTime::RealTime() : start_(std::chrono::steady_clock::now()) {}
 
-uint64_t RealTime::now_ns() const {
+uint64_t RealTime::clock_ns() const {
     const auto elapsed = std::chrono::steady_clock::now() - start_;
-    return static_cast<uint64_t>(
+    const auto ns = static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
+    clock_seen_ns_.store(ns, std::memory_order_relaxed);
+    return ns;
+}
+
+uint64_t RealTime::now_ns() const {
+    return std::max(clock_ns(), reached_ns_.load(std::memory_order_relaxed));
 }
 
 void RealTime::spend(uint64_t ns) {
@@ -23,11 +24,17 @@ void RealTime::spend(uint64_t ns) {
 }
 
 void RealTime::wait_until(uint64_t t_ns) {
-    if (t_ns > now_ns() + kSpinBelowNs) {
-        std::this_thread::sleep_until(start_ + std::chrono::nanoseconds(t_ns - kSpinBelowNs));
+    if (t_ns > reached_ns_.load(std::memory_order_relaxed)) {
+        reached_ns_.store(t_ns, std::memory_order_relaxed);
     }
-    while (now_ns() < t_ns) {
-        // Spin: the last fraction of a wait must not oversleep.
+    // Within reach of the clock as last read, so within reach of it now: no reading needed.
+    if (t_ns <= clock_seen_ns_.load(std::memory_order_relaxed) + kMayRunAheadNs ||
+        t_ns <= clock_ns() + kMayRunAheadNs) {
+        return;
+    }
+    std::this_thread::sleep_until(start_ + std::chrono::nanoseconds(t_ns - kSpinNs));
+    while (clock_ns() < t_ns) {
+        // The wake-up came early by a few microseconds at most.
     }
 }
 

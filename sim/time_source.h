@@ -3,6 +3,7 @@
 // deterministic virtual clock of the tests and the monotonic clock of `vlsetup --simulate` share
 // all model code.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -35,17 +36,34 @@ class VirtualTime : public TimeSource {
     uint64_t now_ = 0;
 };
 
-// The monotonic clock. An operation lasts at least its modelled cost, so that a delay made of
-// modem-status reads keeps its length; waits sleep to an absolute deadline and spin the rest.
+// The monotonic clock. Operations last their modelled cost, so that a delay made of
+// modem-status reads keeps its length, without keeping a processor busy: the model's time may
+// run ahead of the clock by a fraction of a millisecond, and a wait that would take it further
+// sleeps to an absolute deadline and spins at most its last few microseconds. So a run of short
+// operations (the bits of an SPI transfer) sleeps now and then instead of spinning through
+// each one, and its total length stays what the model says.
 class RealTime : public TimeSource {
   public:
     RealTime();
+    // The clock, or the model's time where operations have run ahead of it.
     uint64_t now_ns() const override;
     void spend(uint64_t ns) override;
     void wait_until(uint64_t t_ns) override;
 
+    // How far the model's time may run ahead of the clock before a wait sleeps.
+    static constexpr uint64_t kMayRunAheadNs = 500'000;
+    // The end of a sleep that the wait spins instead, for the wake-up's jitter.
+    static constexpr uint64_t kSpinNs = 5'000;
+
   private:
+    uint64_t clock_ns() const;
+
     std::chrono::steady_clock::time_point start_;
+    // The latest moment a wait or an operation has come to, and the clock when last read: the
+    // clock is at least there, so a wait within reach of it needs no new reading. Atomic: a
+    // test rig reads the time from a thread of its own.
+    std::atomic<uint64_t> reached_ns_{0};
+    mutable std::atomic<uint64_t> clock_seen_ns_{0};
 };
 
 }  // namespace vl::sim
