@@ -13,6 +13,7 @@
 #include "controller/command_frame.h"
 #include "controller/controller_identity.h"
 #include "controller/settings_file.h"
+#include "controller/unfinished_update.h"
 #include "link/link_session.h"
 #include "params/param_set.h"
 #include "params/param_set_form.h"
@@ -61,6 +62,7 @@ void print_set_text(CliEnvironment& env, const ParamSet& set) {
 int detect(const CliOptions& o, CliEnvironment& env, CliSession& session) {
     session.begin_command();
     ProgramState& state = session.state;
+    tell_unfinished_update(state);  // first: such a controller may not answer at all
     if (!begin_controller_command(state, session.form,
                                   {.port_chosen = true, .adapter_checked = true})) {
         return session.status_since_command();

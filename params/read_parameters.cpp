@@ -5,6 +5,7 @@
 
 #include "controller/command_frame.h"
 #include "controller/controller_identity.h"
+#include "controller/unfinished_update.h"
 #include "core/decimal_text.h"
 #include "line/status_field.h"
 #include "link/link_commands.h"
@@ -250,6 +251,10 @@ bool fill_form(ProgramState& state, DialogWindow& form) {
 }  // namespace
 
 bool read_parameter_values(ProgramState& state, DialogWindow& main_window) {
+    // Told first: a controller whose firmware is incomplete may not answer at all.
+    if (state.port.serial_chosen) {
+        tell_unfinished_update(state);
+    }
     if (!begin_controller_command(state, main_window,
                                   {.port_chosen = true, .adapter_checked = true})) {
         return false;

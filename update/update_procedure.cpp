@@ -10,6 +10,7 @@
 #include "controller/command_frame.h"
 #include "controller/controller_identity.h"
 #include "controller/settings_file.h"
+#include "controller/unfinished_update.h"
 #include "core/message_box.h"
 #include "line/status_field.h"
 #include "line/timing.h"
@@ -293,6 +294,16 @@ void refuse_page(ProgramState& state, std::string_view text) {
     refuse_and_clear_status(state, Failure::ProgrammingFailed, text, kEmptyCaption);
 }
 
+// From the first page on the controller's firmware is incomplete until the update ends well:
+// noted in the program's state, so that the next command on this port can say so. The update
+// goes on when it cannot be noted; the boxes of this run tell the user all the same.
+void note_update_begun(const ProgramState& state, const UpdateRun& run) {
+    char version[16];
+    std::snprintf(version, sizeof version, "V %02X.%02X", (state.identity.version_word >> 8) & 0xFF,
+                  state.identity.version_word & 0xFF);
+    static_cast<void>(note_unfinished_update(state, {state.port.label, version, run.path}));
+}
+
 // True when the user asked the update to stop (the command line's signals). Asked only between
 // two pages, so that the page in flight is always finished first.
 bool stop_requested(ProgramState& state) {
@@ -318,6 +329,9 @@ bool load_record(ProgramState& state, UpdateRun& run, const RecordValues& values
             record_failure(state, Failure::Interrupted);
             clear_status(state);
             return false;
+        }
+        if (run.current_page == -1) {
+            note_update_begun(state, run);
         }
         run.current_page = page;
         select_page(state, static_cast<uint32_t>(page));
@@ -376,6 +390,7 @@ void run_update(ProgramState& state, DialogWindow& main_window) {
         refuse(state, Failure::NoPortChosen, kNoPortChosen, kCaptionNoPortChosen);
         return;
     }
+    tell_unfinished_update(state);  // before the file is chosen, so that the same one can be
     set_status_text(state, kBlank);
     repaint_current_window(state);
     if (!take_chosen_file(state, run)) {
@@ -399,6 +414,7 @@ void run_update(ProgramState& state, DialogWindow& main_window) {
         !program_records(state, main_window, run, reader)) {
         return;
     }
+    forget_unfinished_update(state, state.port.label);
     show_success(state);
     release_rc_setup_lock(state);
     // The controller's values count as not read: commands that need them ask for a new Read.

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "controller/unfinished_update.h"
+#include "headless/scripted_desktop.h"
 #include "sim/controller_presets.h"
 #include "sim/flash_image.h"
 #include "tests/cli/cli_rig.h"
@@ -153,6 +155,56 @@ TEST(CliUpdate, AnInterruptedUpdateSaysTheFirmwareIsIncomplete) {
         EXPECT_EQ(static_cast<int>(rig.sim.controller().pages_programmed()), c.pages);
     }
     EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the handlers before are back";
+}
+
+// A half-written controller is recognisable: the update begun and not finished is noted for its
+// port, told by the next detect, Read and update there with the file that mends it, and
+// forgotten once an update ends well.
+TEST(CliUpdate, AnUnfinishedUpdateIsToldUntilAnUpdateEndsWell) {
+    sim::SimOptions vanishing;
+    vanishing.port_vanishes_after_pages = 1;
+    CliRig rig(vanishing);
+    const std::string file = put_update(rig, "V1011-1012.upd");
+    ASSERT_EQ(rig.run({"update", "--yes", file}).status, 69);
+    rig.sim.options().port_present = true;  // plugged in again
+    const std::string told =
+        "Warning!: Update nicht beendet! Auf COM1 blieb das Update des "
+        "Reglers unvollständig (V 10.11). Bitte das Update mit derselben "
+        "Datei erneut ausführen: " +
+        file + "\n";
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"detect"}, {"read"}, {"update", "--dry-run", file}}) {
+        const CliRun run = rig.run(command);
+        EXPECT_TRUE(run.err.starts_with(told)) << command[0] << ": " << run.err;
+    }
+    ASSERT_EQ(rig.run({"update", "--yes", file}).status, 0);
+    const CliRun after = rig.run({"detect"});
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.err.find("Update nicht beendet!"), std::string::npos) << after.err;
+}
+
+// Notes of unfinished updates are kept per port: a new note replaces that port's only.
+TEST(UnfinishedUpdates, AreKeptPerPort) {
+    TempDirectory directory;
+    sim::Simulator sim;
+    headless::ScriptedDesktop desktop;
+    ProgramState state{sim.serial(), sim.clock(), desktop};
+    state.sets_directory = directory.path() + "/vlsetup/sets";
+    const UnfinishedUpdate first{"COM1", "V 10.11", "/a/V1011-1012.upd"};
+    const UnfinishedUpdate second{"COM2", "V 10.05", "/b/V1005-1006.upd"};
+    const UnfinishedUpdate again{"COM1", "V 10.11", "/c/V1011-1012.upd"};
+    ASSERT_TRUE(note_unfinished_update(state, first));
+    ASSERT_TRUE(note_unfinished_update(state, second));
+    ASSERT_TRUE(note_unfinished_update(state, again));
+    EXPECT_EQ(find_unfinished_update(state, "COM1"), again);
+    EXPECT_EQ(find_unfinished_update(state, "COM2"), second);
+    EXPECT_EQ(find_unfinished_update(state, "COM3"), std::nullopt);
+    forget_unfinished_update(state, "COM1");
+    EXPECT_EQ(find_unfinished_update(state, "COM1"), std::nullopt);
+    EXPECT_EQ(find_unfinished_update(state, "COM2"), second);
+    state.sets_directory.clear();  // no state kept: nothing noted, nothing found
+    EXPECT_FALSE(note_unfinished_update(state, first));
+    EXPECT_EQ(find_unfinished_update(state, "COM2"), std::nullopt);
 }
 
 // --dry-run runs every check the real update runs, so a file the update refuses is refused with
