@@ -1,15 +1,20 @@
 #pragma once
-// The program's UTF-8 texts at the wide-character calls of Windows, where wchar_t is UTF-16.
+// The program's UTF-8 texts at the wide-character calls of Windows, through the back end's
+// conversions, and the text of a window.
 
 #include <windows.h>
 
 #include <string>
 #include <string_view>
 
+#include "win32/wide_text.h"
+
 namespace vl::win32gui {
 
-std::wstring to_wide(std::string_view utf8);
-std::string from_wide(std::wstring_view wide);
+using win32::to_wide;
+inline std::string from_wide(std::wstring_view wide) {
+    return win32::to_utf8(wide);
+}
 // The text of a window or control, whatever its length.
 std::wstring window_text(HWND window);
 

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "win32/parallel_port.h"
 #include "win32gui/wide_text.h"
 #include "win32gui/win32_dialog_window.h"
 
@@ -182,21 +183,8 @@ bool Win32Desktop::parallel_port_usable() const {
     if (platform == VER_PLATFORM_WIN32_WINDOWS) {
         return true;
     }
-    // The port driver's library is only looked for in the system directory, never loaded:
-    // loading it by its bare name would run whatever library of that name lies in the start
-    // directory. The flag only decides the default port text.
-    static const bool driver_found = [] {
-        wchar_t directory[MAX_PATH] = {};
-        const UINT length = GetSystemDirectoryW(directory, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) {
-            return false;
-        }
-        const std::wstring path = std::wstring(directory, length) + L"\\DLPORTIO.dll";
-        const DWORD attributes = GetFileAttributesW(path.c_str());
-        return attributes != INVALID_FILE_ATTRIBUTES &&
-               (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    }();
-    return driver_found;
+    // The port driver's library is only looked for in the system directory, never loaded.
+    return win32::parallel_port_driver_present();
 }
 
 bool is_user_input(const MSG& message) {

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The Windows installer in a fresh Wine prefix: it installs silently (/S) for the user alone, the
-# Start-menu entry starts vlsetup.exe in a folder of the user's own, the installed program shows
-# its main window and "Ende" (Escape) stores its settings file there; the uninstaller removes the
+# Start-menu entry starts vlsetup.exe in a folder of the user's own, where the installed program
+# makes its settings file, shows its main window and ends on Escape; the uninstaller removes the
 # programs, the entry and the uninstall key, and leaves the settings file and the kept sets.
 #   installer_test.sh INSTALLER
 set -eu
@@ -60,18 +60,21 @@ check "the entry starts in the working directory" starts_in_work_dir
 has_uninstall_key() { "$wine_dir/wine64" reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1; }
 check "uninstall key" has_uninstall_key
 
-# The program as the entry starts it: its window, then Escape for "Ende".
+# The program as the entry starts it: its window, then Escape for "Ende". The program makes its
+# settings file at start, where it starts.
 (cd "$work_dir" && "$wine_dir/wine64" "$programs/vlsetup.exe" --simulate) &
 program=$!
-window_shown() { xdotool search --name '^Varlo - Tork4  Setup' >/dev/null 2>&1; }
+main_window() { xdotool search --onlyvisible --name '^Varlo - Tork4  Setup' 2>/dev/null | head -n 1; }
+window_shown() { [ -n "$(main_window)" ]; }
 check "the installed program shows its main window" wait_for 60 window_shown
-window=$(xdotool search --name '^Varlo - Tork4  Setup' | head -n 1 || true)
-if [ -n "$window" ]; then
-    xdotool windowfocus --sync "$window" key --window "$window" Escape || true
-fi
-ended() { ! kill -0 "$program" 2>/dev/null; }
-check "Ende ends the program" wait_for 30 ended
-check "the settings file is in the working directory" test -f "$work_dir/vlsetup.cfg"
+check "the settings file is made in the working directory" test -f "$work_dir/vlsetup.cfg"
+press_escape() {
+    window=$(main_window)
+    [ -n "$window" ] && xdotool windowfocus "$window" key --window "$window" Escape 2>/dev/null
+    sleep 0.5
+    ! kill -0 "$program" 2>/dev/null
+}
+check "Escape (Ende) ends the program" wait_for 30 press_escape
 
 # A kept parameter set of the user's, where the program keeps them.
 sets_dir=$user_dir/AppData/Local/vlsetup/sets
