@@ -18,6 +18,7 @@
 #include "tests/win32gui/expected_controls.h"
 #include "tests/win32gui/window_script.h"
 #include "win32gui/dialog_template_bytes.h"
+#include "win32gui/plot_control.h"
 #include "win32gui/utf16_text.h"
 #include "win32gui/wide_text.h"
 
@@ -279,6 +280,32 @@ TEST(Win32Dialogs, EnterAndEscapeSendTheSameCommandsAsInTheInMemoryForm) {
         EXPECT_EQ(window_handler.commands, form_handler.commands) << c.dialog_id;
         EXPECT_EQ(window_handler.commands.front(), c.command) << c.dialog_id;
     }
+}
+
+// The plot control shows what it is given, and a screen reader reads its newest values as its
+// name; a plot the window has no control for is ignored.
+TEST(Win32Dialogs, ThePlotShowsItsDataAndNamesItsNewestValues) {
+    PlotData plot;
+    plot.x_title = "Zeit, s";
+    plot.y_title = "Drehzahl, U/min";
+    plot.curves = {{"Motor-Drehzahl", {{2.0, 24000.0}, {4.0, 24180.0}}}};
+    plot.summary = "Motor-Drehzahl 24180 U/min nach 4 s";
+    RecordingHandler handler;
+    run_dialog_script(ids::kSpeedDialog, handler, [&](Win32DialogWindow& window) {
+        HWND control = window.item_handle(ids::kSpeedPlot);
+        ASSERT_NE(shown_plot(control), nullptr);
+        EXPECT_EQ(from_wide(window_text(control)), "Drehzahlverlauf");  // its caption at first
+        window.set_plot(ids::kSpeedPlot, plot);
+        EXPECT_EQ(*shown_plot(control), plot);
+        EXPECT_EQ(from_wide(window_text(control)), plot.summary);
+        window.set_plot(ids::kOk, PlotData{});  // a button: nothing happens
+        EXPECT_EQ(*shown_plot(control), plot);
+        EXPECT_EQ(shown_plot(window.item_handle(ids::kOk)), nullptr);
+        // It paints, also when it is too small to draw into (a fault ends the test program).
+        UpdateWindow(control);
+        SetWindowPos(control, nullptr, 0, 0, 8, 8, SWP_NOMOVE | SWP_NOZORDER);
+        RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    });
 }
 
 }  // namespace
