@@ -149,6 +149,7 @@ int run_controller_command(const CliOptions& o, CliEnvironment& env) {
     CliSession session(*backend.serial, *backend.clock, env.err, env.start_directory,
                        env.sets_directory);
     session.desktop.set_parallel_port_usable(parallel_port_usable());
+    session.desktop.set_colour(env.colour);
     session.choose_port(*port);
     const int status = run_session_command(o, env, session);
     if (backend.kept) {
@@ -162,6 +163,10 @@ int run_controller_command(const CliOptions& o, CliEnvironment& env) {
 }
 
 }  // namespace
+
+bool colour_wanted(bool err_is_terminal, const char* no_color) {
+    return err_is_terminal && (no_color == nullptr || no_color[0] == '\0');
+}
 
 int run_cli(const std::vector<std::string>& args, CliEnvironment& env) {
     CliOptions o;

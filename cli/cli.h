@@ -16,6 +16,8 @@ struct CliEnvironment {
     std::ostream& out;  // data only: one JSON document (--json) or readable text
     std::ostream& err;  // message boxes, notes and progress
     bool err_is_terminal = false;
+    // Refusals and warnings in colour on the error output (see colour_wanted).
+    bool colour = false;
     std::string start_directory;  // vlsetup.cfg and vlsetup.ports
     std::string sets_directory;   // the sets every successful Read keeps; empty keeps none
     // Where --simulate keeps its controller between runs (sim/kept_controller.h); empty keeps
@@ -28,6 +30,10 @@ struct CliEnvironment {
     TickClock* clock = nullptr;
     posix::SystemPaths system{};
 };
+
+// Colour only on a terminal, and never when the environment's NO_COLOR is set to anything but
+// "" (no_color: its value, nullptr when unset).
+bool colour_wanted(bool err_is_terminal, const char* no_color);
 
 // Runs one command line (without the program name); returns the exit status.
 int run_cli(const std::vector<std::string>& args, CliEnvironment& env);

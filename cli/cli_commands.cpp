@@ -98,6 +98,11 @@ int detect(const CliOptions& o, CliEnvironment& env, CliSession& session) {
 }
 
 int read(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+    if (const std::string refusal = o.output.empty() ? "" : output_place_refusal(o.output);
+        !refusal.empty()) {
+        env.err << "cannot save the set: " << refusal << '\n';
+        return kExitCannotCreate;
+    }
     if (const int status = read_controller(session); status != kExitOk) {
         return status;
     }

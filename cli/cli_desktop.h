@@ -16,8 +16,11 @@ class CliDesktop : public headless::ScriptedDesktop {
   public:
     explicit CliDesktop(std::ostream& err) : err_(err) {}
 
-    // An OK/Cancel question is answered OK only when the command line said yes.
+    // An OK/Cancel question is answered OK only when the command line said yes; then it is not
+    // shown.
     void set_confirmed(bool confirmed) { confirmed_ = confirmed; }
+    // Box lines in colour (for a terminal): refusals and failures red, warnings yellow.
+    void set_colour(bool colour) { colour_ = colour; }
     // How many questions were answered Cancel.
     int questions_declined() const { return declined_; }
     // Boxes with this caption carry a command's result: recorded, not shown on the error output.
@@ -31,14 +34,17 @@ class CliDesktop : public headless::ScriptedDesktop {
                               const std::string& caption, const std::string& detail) override;
 
   private:
+    void show_line(const std::string& caption, const std::string& text);
+
     std::ostream& err_;
     bool confirmed_ = false;
+    bool colour_ = false;
     int declined_ = 0;
     std::string data_caption_;
 };
 
 // "caption: text" on one line: line breaks inside the text become blanks, trailing ones go; a
-// box without caption shows its text alone.
+// box without caption shows its text alone, and a caption that ends in ":" takes no second one.
 std::string box_line(const std::string& caption, const std::string& text);
 
 }  // namespace vl::cli

@@ -7,6 +7,7 @@
 
 #include "cli/cli_commands.h"
 #include "core/decimal_text.h"
+#include "platform/file_system.h"
 #include "resources/ids.h"
 
 namespace vl::cli {
@@ -29,6 +30,18 @@ inline std::string hex_byte(unsigned value) {
 
 inline std::string hex_word(unsigned value) {
     return "0x" + format_hex(value, 4, HexCase::Upper, Padding::Zeros);
+}
+
+// Why a file cannot be written at path, told before a command spends its time on the controller:
+// the directory it would go into is not there. "" when it may be written (what has the name
+// itself is judged by the writer).
+inline std::string output_place_refusal(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (path_kind(directory, Links::Follow) != PathKind::Directory) {
+        return directory + " is no directory";
+    }
+    return "";
 }
 
 // The Read of the main window; its status, 0 once the form shows the controller.

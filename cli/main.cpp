@@ -2,6 +2,7 @@
 // without a display. See run_cli for the program; main wires in the process's streams and
 // directories.
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>

@@ -182,15 +182,17 @@ int processor_info(const CliOptions& o, CliEnvironment& env, CliSession& session
     if (!chip) {
         return kExitRefused;  // not reached: the command ends with its facts or in a failure
     }
-    const auto facts = chip_fact_lines(*chip);
-    Json result;
-    for (const ChipFact& fact : facts) {
-        result[std::string(fact.name)] = hex_byte(fact.value);
-    }
     if (o.json) {
-        print_json(env, result);
+        // Keys in snake_case as in every other document of the command line.
+        print_json(env, Json{{"vendor_code", hex_byte(chip->signature[0])},
+                             {"part_family", hex_byte(chip->signature[1])},
+                             {"part_number", hex_byte(chip->signature[2])},
+                             {"lock_bits", hex_byte(chip->lock_bits)},
+                             {"fuse_high", hex_byte(chip->fuse_high)},
+                             {"fuse_low", hex_byte(chip->fuse_low)}});
         return kExitOk;
     }
+    const auto facts = chip_fact_lines(*chip);
     for (const ChipFact& fact : facts) {
         env.out << fact.name << ": " << hex_byte(fact.value) << '\n';
     }

@@ -125,7 +125,9 @@ TEST(Cli, FailuresBeforeTheControllerHaveTheirOwnStatus) {
         {{"--port", "LPT1", "read"}, 64, "vlsetup-cli: no usable port"},
         {{"write", missing}, 66, ""},
         {{"diff", missing}, 66, ""},
-        {{"read", "-o", rig.path("no/such/dir/set.json")}, 73, ""},
+        {{"read", "-o", rig.path("no/such/dir/set.json")},
+         73,
+         "cannot save the set: " + rig.path("no/such/dir/") + " is no directory"},
         // A clear range, and no count of windows that overflows.
         {{"measure", "--seconds", "0"},
          64,
@@ -147,7 +149,8 @@ TEST(Cli, FailuresBeforeTheControllerHaveTheirOwnStatus) {
                   c.status == 64)
             << run.err;
     }
-    EXPECT_EQ(rig.writes_logged(), 0);
+    // Each is refused before the controller is asked anything, a Read's output place too.
+    EXPECT_EQ(rig.sim.controller().command_log_text(), "");
 }
 
 TEST(Cli, VersionIsTheProgramsAndNeedsNoCommand) {

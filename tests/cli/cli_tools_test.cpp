@@ -260,8 +260,14 @@ TEST(CliInfo, ShowsTheChipsBytesAsData) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "") << "the result is no message";
     const auto shown = nlohmann::json::parse(run.out);
-    EXPECT_EQ(shown["Vendor Code"], "1E");
-    EXPECT_TRUE(shown.contains("Fuse HB")) << run.out;
+    // The simulated chip's bytes (an ATmega8), under snake_case keys.
+    EXPECT_EQ(shown, (nlohmann::json{{"vendor_code", "1E"},
+                                     {"part_family", "93"},
+                                     {"part_number", "07"},
+                                     {"lock_bits", "FF"},
+                                     {"fuse_high", "C1"},
+                                     {"fuse_low", "3F"}}))
+        << run.out;
 
     sim::SimOptions uart;
     uart.wiring = sim::Wiring::UartLink;
