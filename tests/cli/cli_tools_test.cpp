@@ -150,7 +150,8 @@ TEST(CliUpdate, AnInterruptedUpdateSaysTheFirmwareIsIncomplete) {
         }
         const CliRun run = rig.run({"update", "--yes", put_update(rig, "V1011-1012.upd")});
         EXPECT_EQ(run.status, c.status) << run.err;
-        EXPECT_NE(run.err.find("\n" + incomplete), std::string::npos) << run.err;
+        // On a line of its own (the first: the question --yes answered is not shown).
+        EXPECT_NE(("\n" + run.err).find("\n" + incomplete), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("programmed"), std::string::npos) << "no success told";
         EXPECT_EQ(static_cast<int>(rig.sim.controller().pages_programmed()), c.pages);
     }
