@@ -8,6 +8,7 @@
 #include "app/port_choice.h"
 #include "app/shell.h"
 #include "app/status_detail.h"
+#include "app/update_window.h"
 #include "isp/processor_info.h"
 #include "motor/governor_dialog.h"
 #include "motor/speed_measurement.h"
@@ -15,7 +16,6 @@
 #include "params/main_form.h"
 #include "params/write_parameters.h"
 #include "resources/ids.h"
-#include "update/update_procedure.h"
 
 namespace vl {
 namespace {
@@ -61,7 +61,7 @@ constexpr CommandRow kMainWindowRows[] = {
     {ids::kReadButton, read_and_keep_set},
     {ids::kWriteButton, write_parameters},
     {ids::kMenuLockFunctions, open_lock_functions},
-    {ids::kMenuUpdate, run_firmware_update},
+    {ids::kMenuUpdate, run_update_in_window},
     {ids::kMenuSaveParamSet, save_param_set},
     {ids::kMenuLoadParamSet, load_param_set},
     {ids::kMenuKeptSets, open_kept_sets},
@@ -95,6 +95,7 @@ std::optional<CommandOutcome> run_main_window_command(ProgramState& state, Dialo
         return refused;
     }
     state.outcome = CommandOutcome{};
+    window.set_progress(std::nullopt);  // a finished update's full bar goes with the next command
     (*handler)(state, window);
     show_status_detail(state, window);
     return state.outcome;

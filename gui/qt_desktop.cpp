@@ -79,10 +79,10 @@ void set_up_box(QMessageBox& box, const std::string& text, const std::string& ca
     }
 }
 
-MessageResult QtDesktop::message_box(DialogWindow* owner, const std::string& text,
-                                     const std::string& caption, MessageButtons buttons) {
-    QMessageBox box(owner_widget(owner));
-    set_up_box(box, text, caption, {});
+namespace {
+
+// Shows a box set up with its text and detail, with OK (and Cancel), and tells which was pressed.
+MessageResult ask(QMessageBox& box, MessageButtons buttons) {
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     QPushButton* cancel = nullptr;
     if (buttons == MessageButtons::OkCancel) {
@@ -93,6 +93,23 @@ MessageResult QtDesktop::message_box(DialogWindow* owner, const std::string& tex
     box.exec();
     return cancel != nullptr && box.clickedButton() == cancel ? MessageResult::Cancel
                                                               : MessageResult::Ok;
+}
+
+}  // namespace
+
+MessageResult QtDesktop::detailed_question_box(DialogWindow* owner, const std::string& text,
+                                               const std::string& caption,
+                                               const std::string& detail) {
+    QMessageBox box(owner_widget(owner));
+    set_up_box(box, text, caption, detail);
+    return ask(box, MessageButtons::OkCancel);
+}
+
+MessageResult QtDesktop::message_box(DialogWindow* owner, const std::string& text,
+                                     const std::string& caption, MessageButtons buttons) {
+    QMessageBox box(owner_widget(owner));
+    set_up_box(box, text, caption, {});
+    return ask(box, buttons);
 }
 
 void QtDesktop::detailed_message_box(DialogWindow* owner, const std::string& text,

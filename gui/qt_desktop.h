@@ -18,6 +18,9 @@ class QtDesktop : public Desktop {
     // The detail stands under the text in the box itself, where it is read without a click.
     void detailed_message_box(DialogWindow* owner, const std::string& text,
                               const std::string& caption, const std::string& detail) override;
+    MessageResult detailed_question_box(DialogWindow* owner, const std::string& text,
+                                        const std::string& caption,
+                                        const std::string& detail) override;
     void beep() override;
     int run_dialog(int dialog_id, DialogWindow* owner, DialogHandler& handler) override;
     std::optional<std::string> choose_file(DialogWindow* owner, const FileChoice& choice) override;

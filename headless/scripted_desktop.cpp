@@ -24,6 +24,14 @@ MessageResult ScriptedDesktop::message_box(DialogWindow* owner, const std::strin
     return answer;
 }
 
+MessageResult ScriptedDesktop::detailed_question_box(DialogWindow* owner, const std::string& text,
+                                                     const std::string& caption,
+                                                     const std::string& detail) {
+    const MessageResult answer = message_box(owner, text, caption, MessageButtons::OkCancel);
+    messages_.back().detail = detail;
+    return answer;
+}
+
 void ScriptedDesktop::detailed_message_box(DialogWindow* owner, const std::string& text,
                                            const std::string& caption, const std::string& detail) {
     messages_.push_back(RecordedMessage{.owner = owner,

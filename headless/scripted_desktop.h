@@ -51,6 +51,10 @@ class ScriptedDesktop : public Desktop {
                               const std::string& caption, MessageButtons buttons) override;
     void detailed_message_box(DialogWindow* owner, const std::string& text,
                               const std::string& caption, const std::string& detail) override;
+    // Recorded as message_box records an OK/Cancel box, with its detail; answered from the queue.
+    MessageResult detailed_question_box(DialogWindow* owner, const std::string& text,
+                                        const std::string& caption,
+                                        const std::string& detail) override;
     void beep() override { ++beeps_; }
     // Builds the form, runs on_init, then the queued script; a dialog the script leaves open is
     // closed as the Escape key would (command 2; if the handler ignores it, result 2). -1 for a

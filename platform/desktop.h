@@ -42,6 +42,14 @@ class Desktop {
         static_cast<void>(detail);
         message_box(owner, text, caption, MessageButtons::Ok);
     }
+    // An OK/Cancel box as message_box shows it, with a detail part under the question: what it
+    // is about and what to mind. A desktop without a place for it asks the question alone.
+    virtual MessageResult detailed_question_box(DialogWindow* owner, const std::string& text,
+                                                const std::string& caption,
+                                                const std::string& detail) {
+        static_cast<void>(detail);
+        return message_box(owner, text, caption, MessageButtons::OkCancel);
+    }
     // The default ("OK") system beep.
     virtual void beep() = 0;
     // Builds dialog template dialog_id, runs it modally over owner (nullptr: no owner) with

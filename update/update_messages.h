@@ -31,6 +31,21 @@ inline constexpr std::string_view kConfirmWithoutSetup =
     "Es wird dringend empfohlen ein Setup zu machen.\n"
     "Update trotzdem ohne Setup starten?";
 inline constexpr std::string_view kConfirmCaption = "Warning!";
+// The detail under the confirmation: the file, the controller's version now, the versions the
+// file fits, and what the user must not do meanwhile.
+inline constexpr std::string_view kConfirmFile = "Datei: {file}";
+inline constexpr std::string_view kConfirmController = "Regler jetzt: {version}";
+inline constexpr std::string_view kConfirmControllerUnknown =
+    "Regler jetzt: Version unbekannt (kein RC-Setup)";
+inline constexpr std::string_view kConfirmFits = "Die Datei passt zu: {versions}";
+inline constexpr std::string_view kConfirmFitsNone = "Die Datei nennt keine Version.";
+inline constexpr std::string_view kConfirmSafety =
+    "Während des Updates den Adapter nicht abziehen und den Regler nicht abschalten.";
+// The window's line under the StatusField while the update runs.
+inline constexpr std::string_view kDetailChecking =
+    "Update {file}: Regler und Datei werden geprüft";
+inline constexpr std::string_view kDetailProgramming =
+    "Update {file} läuft: Adapter nicht abziehen, Regler nicht abschalten!";
 inline constexpr std::string_view kEmptyCaption = "";
 inline constexpr std::string_view kStatusUpdating = "Update laeuft";
 // An update that stopped after its first page: the controller's firmware is incomplete. Followed

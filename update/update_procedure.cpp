@@ -11,6 +11,7 @@
 #include "controller/controller_identity.h"
 #include "controller/settings_file.h"
 #include "controller/unfinished_update.h"
+#include "core/decimal_text.h"
 #include "core/message_box.h"
 #include "line/status_field.h"
 #include "line/timing.h"
@@ -116,9 +117,47 @@ bool scrambled_file_verified(ProgramState& state, std::FILE* input, UpdateRun& r
     return false;
 }
 
+std::string filled(std::string_view text, std::string_view mark, std::string_view value) {
+    std::string result(text);
+    if (const std::size_t at = result.find(mark); at != std::string::npos) {
+        result.replace(at, mark.size(), value);
+    }
+    return result;
+}
+
+// A version word as the user reads it: "V 10.11".
+std::string version_shown(int version_word) {
+    return "V " +
+           format_hex(static_cast<unsigned>(version_word >> 8) & 0xFF, 2, HexCase::Upper,
+                      Padding::Zeros) +
+           "." +
+           format_hex(static_cast<unsigned>(version_word) & 0xFF, 2, HexCase::Upper,
+                      Padding::Zeros);
+}
+
+// The detail under the confirmation: which file, the controller's version now, the versions the
+// file fits, and what not to do while it runs.
+std::string confirmation_detail(const ProgramState& state) {
+    const int version_word = state.identity.version_word;
+    std::string detail = filled(kConfirmFile, "{file}", state.update_file_name) + "\n";
+    detail += version_word == kVersionInvalid
+                  ? std::string(kConfirmControllerUnknown)
+                  : filled(kConfirmController, "{version}", version_shown(version_word));
+    const UpdateFileVersions fits = read_update_file_versions(state.update_file_name);
+    std::string versions;
+    for (const std::optional<int>& version : {fits.first, fits.second}) {
+        if (version) {
+            versions += (versions.empty() ? "" : ", ") + version_shown(*version);
+        }
+    }
+    detail += "\n" + (versions.empty() ? std::string(kConfirmFitsNone)
+                                       : filled(kConfirmFits, "{versions}", versions));
+    return detail + "\n\n" + std::string(kConfirmSafety);
+}
+
 bool confirmed(ProgramState& state, std::string_view text) {
-    const MessageResult answer = state.desktop.message_box(
-        nullptr, std::string(text), std::string(kConfirmCaption), MessageButtons::OkCancel);
+    const MessageResult answer = state.desktop.detailed_question_box(
+        nullptr, std::string(text), std::string(kConfirmCaption), confirmation_detail(state));
     if (answer == MessageResult::Cancel) {
         record_failure(state, Failure::NotConfirmed);
         clear_status(state);
@@ -400,6 +439,11 @@ void run_update(ProgramState& state, DialogWindow& main_window) {
     if (!connect_for_command(state, main_window)) {
         return;
     }
+    // Reaching the controller may have blanked the StatusField; the checks that follow take a
+    // while, and the user sees which file they are about.
+    show_status_busy(state, state.update_file_name);
+    main_window.set_status_detail(filled(kDetailChecking, "{file}", state.update_file_name));
+    main_window.repaint();
     const uint8_t major = read_param_byte(state, addr::kVersionMajor);
     state.identity.version_word = major * 256 + read_param_byte(state, addr::kVersionMinor);
     const std::optional<std::string_view> confirmation = check_version(state);
@@ -407,6 +451,7 @@ void run_update(ProgramState& state, DialogWindow& main_window) {
         return;
     }
     set_status_enabled(state, true);
+    main_window.set_status_detail(filled(kDetailProgramming, "{file}", state.update_file_name));
     repaint_current_window(state);
     run.start_tick = state.clock.tick_ms();
     UpdateReader reader;

@@ -137,6 +137,26 @@ TEST(QtDesktop, ADetailStandsUnderTheTextAsPlainTextAndIsRead) {
     EXPECT_TRUE(seen.accessible_names.contains(QString::fromStdString(detail)));
 }
 
+TEST(QtDesktop, AQuestionWithADetailTellsWhichButtonWasPressed) {
+    QtDesktop desktop;
+    const std::string detail = "Datei: V1011-1012.upd\nRegler jetzt: V 10.11";
+    for (const QString& press : {QStringLiteral("OK"), QStringLiteral("Abbrechen")}) {
+        SeenBox seen;
+        QString informative;
+        when_modal([&](QWidget* modal) {
+            informative = qobject_cast<QMessageBox*>(modal)->informativeText();
+        });
+        read_box_and_press(seen, press);
+        const MessageResult answer =
+            desktop.detailed_question_box(nullptr, "Update starten?", "Warning!", detail);
+        EXPECT_EQ(answer, press == "OK" ? MessageResult::Ok : MessageResult::Cancel);
+        EXPECT_EQ(seen.title, "Warning!");
+        EXPECT_EQ(seen.text, "Update starten?");
+        EXPECT_EQ(seen.buttons, (QStringList{"OK", "Abbrechen"}));
+        EXPECT_EQ(informative, QString::fromStdString(detail));
+    }
+}
+
 TEST(QtDesktop, RunDialogReturnsWhatTheHandlerEndsItWith) {
     QtDesktop desktop;
     RecordingHandler handler;

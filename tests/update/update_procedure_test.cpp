@@ -64,7 +64,8 @@ TEST_P(UpdateOnBothLinks, BothFormsLeaveExactlyTheFilesBytesAndReleaseTheLock) {
                                           {"OK", true},
                                           {"OK", false}};
         if (GetParam() == Wiring::SpiAdapter) {
-            expected.insert(expected.begin() + 2, {"", true});  // the SPI probe blanks it
+            // The SPI probe blanks it; the file name shows again while the file is checked.
+            expected.insert(expected.begin() + 2, {{"", true}, {kFittingName, true}});
         }
         EXPECT_EQ(rig.form.statuses_painted(), expected);
         EXPECT_EQ(rig.desktop.dispatch_count(), 0) << "done within the first second";
@@ -199,8 +200,8 @@ TEST(UpdateVersions, VersionDecidesTheConfirmationOrTheRefusal) {
         {"no setup: verified before the confirmation", sim::presets::version_ffff(),
          "V0000-0000.upd", true, "ERROR:: wrong file!\n", kVersionInvalid, "", false},
         {"top bits 2", sim::presets::other_family(), "V2105-2105.upd", false,
-         "ERROR!: Bitte kompatibles Setup-Programm downloaden!\n", kVersionInvalid, "",
-         true},  // left as the connection left it
+         "ERROR!: Bitte kompatibles Setup-Programm downloaden!\n", kVersionInvalid,
+         "V2105-2105.upd", true},  // the StatusField keeps the file name
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,6 +381,69 @@ TEST(UpdateProgress, PercentageAndEventsOnlyAfterTheFirstSecond) {
     EXPECT_EQ(texts.back(), "OK");
     // One dispatch after each record from the first percentage on; a percent is 6.4 records.
     EXPECT_NEAR(rig.desktop.dispatch_count(), kRecords + 1 - first * kRecords / 100.0, 7);
+}
+
+TEST(UpdateQuestion, TheDetailNamesTheFileTheVersionsAndWhatNotToDo) {
+    const struct {
+        const char* name;
+        sim::ControllerConfig controller;
+        std::string file_name;
+        std::string detail;
+    } cases[] = {
+        {"fitting", sim::presets::full_featured(), "V1011-1012.upd",
+         "Datei: V1011-1012.upd\nRegler jetzt: V 10.11\nDie Datei passt zu: V 10.11, V 10.12"},
+        {"one field without a version", sim::presets::full_featured(), "XZZZZ-1011.upd",
+         "Datei: XZZZZ-1011.upd\nRegler jetzt: V 10.11\nDie Datei passt zu: V 10.11"},
+        {"no setup", sim::presets::version_ffff(), "V0000-0000.upd",
+         "Datei: V0000-0000.upd\nRegler jetzt: Version unbekannt (kein RC-Setup)\n"
+         "Die Datei passt zu: V 00.00, V 00.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateRig rig(c.controller);
+        // Cancelled: the question is all that is looked at.
+        rig.update_with(rig.put_plain(byte_range(0x40, 4), c.file_name), MessageResult::Cancel);
+        ASSERT_EQ(rig.desktop.messages().size(), 1u) << rig.boxes();
+        const headless::RecordedMessage& question = rig.desktop.messages()[0];
+        EXPECT_EQ(question.caption, "Warning!");
+        EXPECT_EQ(question.buttons, MessageButtons::OkCancel);
+        EXPECT_EQ(question.detail,
+                  c.detail +
+                      "\n\nWährend des Updates den Adapter nicht abziehen und den Regler "
+                      "nicht abschalten.");
+        EXPECT_TRUE(rig.page_commands().empty());
+    }
+}
+
+// The window's own progress bar follows the percentage from the first one shown to 100, and the
+// line under the StatusField tells what not to do while the pages are programmed.
+TEST(UpdateProgress, TheWindowsBarEndsFullAtTheRealEnd) {
+    UpdateRig rig({}, Wiring::UartLink);
+    std::vector<std::string> details;
+    rig.desktop.on_dispatch = [&] { details.push_back(rig.form.status_detail()); };
+    rig.update_with(rig.put_plain(byte_range(0x40, 640)));
+    ASSERT_EQ(rig.desktop.beep_count(), 1) << rig.boxes();
+    const std::vector<int>& shown = rig.form.progress_shown();
+    ASSERT_GE(shown.size(), 20u);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_GT(shown.front(), 0);
+    EXPECT_EQ(shown.back(), 100);
+    EXPECT_EQ(rig.form.progress(), 100) << "the final state stays until the next command";
+    ASSERT_FALSE(details.empty());
+    EXPECT_EQ(details.front(), "Update " + kFittingName +
+                                   " läuft: Adapter nicht abziehen, Regler nicht abschalten!");
+    // Afterwards the line says that the form no longer shows the controller's values.
+    EXPECT_EQ(rig.form.status_detail(), "Port: COM1");  // nothing was read before
+    rig.form.click(ids::kReadButton);
+    EXPECT_EQ(rig.form.progress(), std::nullopt);
+
+    // An update too quick for a percentage still ends with a full bar, and the values read
+    // before it no longer count; a refused one ends with no bar.
+    rig.update_with(rig.put_plain(byte_range(0x40, 4)));
+    EXPECT_EQ(rig.form.progress(), 100);
+    EXPECT_EQ(rig.form.status_detail(), "Port: COM1  –  Werte nicht mehr aktuell: bitte neu lesen");
+    rig.update_with(rig.put_plain(byte_range(0x40, 4)), MessageResult::Cancel);
+    EXPECT_EQ(rig.form.progress(), std::nullopt);
 }
 
 TEST(UpdateJobs, EveryOtherCommandIsRefusedWhileTheUpdateRuns) {
