@@ -330,13 +330,14 @@ std::optional<std::string> chosen_port(const CliOptions& o, const CliEnvironment
         }
         return std::nullopt;
     }
-    std::ifstream settings(
-        (env.start_directory.empty() ? "." : env.start_directory) + "/" + kSettingsFileName,
-        std::ios::binary);
-    std::string text(kPortTextLength, '\0');
-    if (settings.read(text.data(), static_cast<std::streamsize>(text.size())) &&
-        serial_port_number(text) != 0) {
+    FileError refused;
+    const std::optional<std::string> text = saved_port_text(env.start_directory, refused);
+    if (text && serial_port_number(*text) != 0) {
         return text;
+    }
+    if (!refused.ok() && refused.kind != FileErrorKind::NotFound) {
+        env.err << "vlsetup-cli: " << settings_file_path(env.start_directory) << ": "
+                << refused.message << "; it is not read\n";
     }
     if (o.simulate) {
         return kSimulatedPort;
@@ -345,15 +346,11 @@ std::optional<std::string> chosen_port(const CliOptions& o, const CliEnvironment
 }
 
 int check_ports_file_for_use(CliEnvironment& env) {
-    const PortsFileCheck file = check_ports_file(env.start_directory);
-    if (!file.usable) {
-        env.err << file.path << ": not a readable regular file; the default ports apply\n";
-        return kExitBadPortsFile;
+    const std::vector<std::string> problems = ports_file_problems(env.start_directory);
+    for (const std::string& problem : problems) {
+        env.err << problem << '\n';
     }
-    for (const IgnoredLine& line : file.ignored) {
-        env.err << file.path << ':' << line.number << ": line ignored: " << line.text << '\n';
-    }
-    return file.ignored.empty() ? kExitOk : kExitBadPortsFile;
+    return problems.empty() ? kExitOk : kExitBadPortsFile;
 }
 
 int run_ports(const CliOptions& o, CliEnvironment& env) {

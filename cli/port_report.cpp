@@ -1,8 +1,6 @@
 #include "cli/port_report.h"
 
-#include <sstream>
-
-#include "platform/file_system.h"
+#include "core/printable_text.h"
 #include "posix/port_map.h"
 
 namespace vl::cli {
@@ -36,40 +34,7 @@ std::optional<std::string> holder_text(const DeviceFacts& facts) {
     return "pid " + std::to_string(holder.pid) + " (" + holder.program + ")";
 }
 
-// True for a line the ports file reader takes nothing from and that is not meant as nothing.
-bool ignored_line(const std::string& line) {
-    const std::size_t first = line.find_first_not_of(" \t\r\v\f");
-    if (first == std::string::npos || line[first] == '#') {
-        return false;
-    }
-    return posix::parse_port_map(line).empty();
-}
-
-// The ports file's text, read without following a link and without waiting; nothing when the
-// name holds anything but a readable regular file.
-std::optional<std::string> ports_file_text(const std::string& path) {
-    std::string text;
-    const FileError error =
-        read_regular_file(path, Links::Refuse, posix::kPortsFileReadLimit, text);
-    if (!error.ok() && error.kind != FileErrorKind::TooLarge) {
-        return std::nullopt;
-    }
-    return text;
-}
-
-bool fits_in_ports_file(const std::string& device) {
-    return device.starts_with('/') && device.find_first_of(" \t\r\n\v\f") == std::string::npos;
-}
-
 }  // namespace
-
-std::string ports_file_path(const std::string& start_directory) {
-    std::string path = start_directory.empty() ? "." : start_directory;
-    if (path.back() != '/') {
-        path += '/';
-    }
-    return path + std::string(posix::kPortsFileName);
-}
 
 std::vector<PortReport> report_ports(const std::string& start_directory,
                                      const posix::SystemPaths& system) {
@@ -97,39 +62,47 @@ std::vector<PortReport> report_ports(const std::string& start_directory,
     return reports;
 }
 
-PortsFileCheck check_ports_file(const std::string& start_directory) {
-    PortsFileCheck check;
-    check.path = ports_file_path(start_directory);
-    if (path_kind(check.path, Links::Refuse) == PathKind::Missing) {
-        return check;
+std::vector<std::string> ports_file_problems(const std::string& start_directory) {
+    const posix::PortsFile file = posix::read_ports_file(start_directory);
+    std::vector<std::string> problems;
+    if (!file.refusal.ok()) {
+        problems.push_back(file.path + ": not a readable regular file; the default ports apply");
     }
-    check.present = true;
-    const auto text = ports_file_text(check.path);
-    if (!text) {
-        check.usable = false;
-        return check;
+    for (const posix::IgnoredLine& line : file.ignored) {
+        const std::string where = file.path + ':' + std::to_string(line.number);
+        problems.push_back(line.beyond_bound
+                               ? where + ": beyond 64 KiB; the rest of the file is ignored"
+                               : where + ": line ignored: " + printable_text(line.text));
     }
-    std::istringstream lines(*text);
-    int number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        if (ignored_line(line)) {
-            check.ignored.push_back({number, line});
-        }
-    }
-    return check;
+    return problems;
+}
+
+std::string ports_file_path(const std::string& start_directory) {
+    return posix::ports_file_path(start_directory);
 }
 
 AssignResult assign_port(const std::string& start_directory, const std::string& port,
                          const std::string& device, std::string& error) {
-    if (posix::save_port_assignment(start_directory, port, device, error)) {
-        return AssignResult::Done;
-    }
-    if (posix::parse_port_map(port + " /").empty() || !fits_in_ports_file(device)) {
+    if (posix::parse_port_map(port + " /").empty()) {
+        error = "\"" + printable_text(port) + "\" is none of COM1 to COM8";
         return AssignResult::BadArguments;
     }
-    const PortsFileCheck file = check_ports_file(start_directory);
-    return file.present && !file.usable ? AssignResult::BadPortsFile : AssignResult::NotWritable;
+    if (!posix::is_device_path(device)) {
+        error = "\"" + printable_text(device) +
+                "\" is no absolute path without blanks or control characters";
+        return AssignResult::BadArguments;
+    }
+    switch (posix::save_port_assignment(start_directory, port, device, error)) {
+        case posix::SaveFailure::None:
+            return AssignResult::Done;
+        case posix::SaveFailure::BadArguments:
+            return AssignResult::BadArguments;
+        case posix::SaveFailure::BadPortsFile:
+            return AssignResult::BadPortsFile;
+        case posix::SaveFailure::NotWritable:
+            break;
+    }
+    return AssignResult::NotWritable;
 }
 
 }  // namespace vl::cli

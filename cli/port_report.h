@@ -24,32 +24,22 @@ struct PortReport {
     std::optional<std::string> held_by;  // "pid 1234 (name)" of another program holding it
 };
 
-// A line of vlsetup.ports that names no port and is not a comment: the program ignores it.
-struct IgnoredLine {
-    int number = 0;  // from 1
-    std::string text;
-};
-
-struct PortsFileCheck {
-    std::string path;
-    bool present = false;
-    bool usable = true;  // false: a link, not a regular file, or unreadable
-    std::vector<IgnoredLine> ignored;
-};
-
 std::string ports_file_path(const std::string& start_directory);
 
 std::vector<PortReport> report_ports(const std::string& start_directory,
                                      const posix::SystemPaths& system = {});
 
-PortsFileCheck check_ports_file(const std::string& start_directory);
+// What is wrong with the start directory's vlsetup.ports, one line each as vlsetup-cli prints
+// it; none when the file is usable (see posix::PortsFile::usable). Control characters of a
+// line are shown escaped.
+std::vector<std::string> ports_file_problems(const std::string& start_directory);
 
 // How an assignment ended.
 enum class AssignResult { Done, BadArguments, BadPortsFile, NotWritable };
 
-// Maps port ("COM1" .. "COM8") to device (an absolute path without blanks) in the start
-// directory's vlsetup.ports, keeping its other lines (see posix::save_port_assignment). error
-// says why it failed.
+// Maps port ("COM1" .. "COM8") to device (see posix::is_device_path) in the start directory's
+// vlsetup.ports, keeping its other lines (see posix::save_port_assignment). error says why it
+// failed, with the arguments shown escaped.
 AssignResult assign_port(const std::string& start_directory, const std::string& port,
                          const std::string& device, std::string& error);
 

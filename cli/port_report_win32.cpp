@@ -47,10 +47,9 @@ std::vector<PortReport> report_ports(const std::string& start_directory,
     return reports;
 }
 
-PortsFileCheck check_ports_file(const std::string& start_directory) {
-    PortsFileCheck check;
-    check.path = ports_file_path(start_directory);
-    return check;  // never present: Windows names its ports itself
+std::vector<std::string> ports_file_problems(const std::string& start_directory) {
+    static_cast<void>(start_directory);
+    return {};  // never present: Windows names its ports itself
 }
 
 AssignResult assign_port(const std::string& start_directory, const std::string& port,

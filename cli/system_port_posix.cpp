@@ -1,5 +1,6 @@
 #include "cli/system_port.h"
 #include "posix/monotonic_tick_clock.h"
+#include "posix/port_map.h"
 #include "posix/posix_serial_device.h"
 
 namespace vl::cli {
@@ -11,7 +12,7 @@ SystemPort make_system_port(const std::string& start_directory) {
 }
 
 bool names_device_itself(const std::string& port) {
-    return port.starts_with('/');
+    return posix::is_device_path(port);
 }
 
 void prepare_console() {

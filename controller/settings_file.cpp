@@ -23,10 +23,7 @@ enum class OpenMode { Existing, CreateNew };
 
 // The settings file sits in the start directory, whatever directory is current now.
 std::string settings_path(const ProgramState& state) {
-    if (state.start_directory.empty()) {
-        return kSettingsFileName;
-    }
-    return state.start_directory + "/" + kSettingsFileName;
+    return settings_file_path(state.start_directory);
 }
 
 // Only a regular file of that name is the settings file. A link in its place is not followed
@@ -149,6 +146,27 @@ bool is_readable_file(const std::string& path) {
 }
 
 }  // namespace
+
+std::string settings_file_path(const std::string& start_directory) {
+    if (start_directory.empty()) {
+        return kSettingsFileName;
+    }
+    return start_directory + "/" + kSettingsFileName;
+}
+
+std::optional<std::string> saved_port_text(const std::string& start_directory, FileError& error) {
+    const SettingsFile file =
+        open_regular_file(settings_file_path(start_directory), FileAccess::ReadOnly, Links::Refuse,
+                          FileCreation::ExistingOnly, error);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string text(kPortTextLength, '\0');
+    if (std::fread(text.data(), 1, text.size(), file.get()) != text.size()) {
+        return std::nullopt;
+    }
+    return text;
+}
 
 std::string bare_file_name(const std::string& path) {
     const auto separator = std::find_if(path.rbegin(), path.rend(), is_path_separator);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,15 @@ using SettingsFile = OpenFile;
 // platform has no parallel port, and writes the text back. When the file can neither be opened
 // nor created, label takes the default and 1 is returned (last_error_text set, nothing shown).
 [[nodiscard]] int load_port_setting(ProgramState& state);
+
+// The path of the settings file in start_directory ("" means the current directory).
+std::string settings_file_path(const std::string& start_directory);
+
+// The port text at offset 0 of the settings file in start_directory, read as every access reads
+// the file: never through a link, never waiting for a FIFO or a device. Nothing when the file
+// is shorter than a port text, or cannot be read: error then says why (NotFound when there is
+// none).
+std::optional<std::string> saved_port_text(const std::string& start_directory, FileError& error);
 
 // End: writes port.label at offset 0, nothing else changes. 1 (last_error_text set, nothing
 // shown) when the file cannot be opened; the program then ends without saving.

@@ -115,12 +115,13 @@ void check_assignment(const PortMap& map, std::string_view text) {
     require(other_lines(changed, port) == other_lines(text, port),
             "every line that does not map the port stays as it was");
 
-    if (text.size() > posix::kPortsFileReadLimit) {
+    if (text.size() > posix::kPortsFileReadLimit || changed.size() > posix::kPortsFileReadLimit) {
         return;  // refused as a whole; the bound is a test of its own
     }
     write_ports_file(text);
     std::string reason;
-    require(posix::save_port_assignment(start_directory(), port, device, reason),
+    require(posix::save_port_assignment(start_directory(), port, device, reason) ==
+                posix::SaveFailure::None,
             "a ports file within the bound takes an assignment", reason);
     require(read_ports_file() == changed, "the saved file holds the changed text");
 }

@@ -10,9 +10,12 @@ namespace {
 
 using namespace port_help;
 
-enum class FailureKind { NoPermission, Busy, Missing, NoHardware, Other };
+enum class FailureKind { NoPermission, Busy, Missing, NoHardware, PortsFile, Other };
 
 FailureKind kind_of(const SerialError& error) {
+    if (error.call == kPortMapCall) {
+        return FailureKind::PortsFile;
+    }
     switch (error.error_number) {
         case EACCES:
         case EPERM:
@@ -141,6 +144,8 @@ std::string reason_and_remedy(FailureKind kind, const PortLook& look) {
             return filled(kNoSuchDevice, {{"device", look.device}}) + "\n" + adapters_present(look);
         case FailureKind::NoHardware:
             return filled(kNoHardware, {{"device", look.device}}) + "\n" + adapters_present(look);
+        case FailureKind::PortsFile:
+            return std::string(kPortsFileFault);
         case FailureKind::Other:
             break;
     }

@@ -52,6 +52,10 @@ inline constexpr std::string_view kAssignAdapter =
 inline constexpr std::string_view kNoAdapters =
     "Es ist kein serieller USB-Adapter angeschlossen.\n"
     "Abhilfe: den Adapter einstecken und den Port erneut wählen.";
+// The port's name leads to no device: the file that moves port names is faulty.
+inline constexpr std::string_view kPortsFileFault =
+    "Die Datei vlsetup.ports ist fehlerhaft; über sie öffnet das Programm keinen Port.\n"
+    "Abhilfe: die Datei berichtigen oder entfernen, dann den Port erneut wählen.";
 inline constexpr std::string_view kSystemReport = "Systemmeldung: {call}: {reason}";
 // The detail under "No Adaptor found at ...": the port opened, but nothing answers on it.
 inline constexpr std::string_view kNoAnswer = "Am Port {port}{device} antwortet kein Adapter.";

@@ -5,6 +5,7 @@
 // in posix/; the subsystems reach those only through this.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vl {
@@ -43,6 +44,10 @@ struct DeviceFacts {
     std::vector<DeviceHolder> holders;  // processes that hold it locked or open, by pid
 };
 
+// The call a SerialDevice names in its last error when the file that moves the port names onto
+// devices refused to give one (see PortInventory::port_map_problem).
+inline constexpr std::string_view kPortMapCall = "vlsetup.ports";
+
 class PortInventory {
   public:
     virtual ~PortInventory() = default;
@@ -51,6 +56,9 @@ class PortInventory {
     virtual std::vector<SerialAdapter> serial_adapters() const = 0;
     // The device that port_name ("COM1" .. "COM8") opens now; "" for any other name.
     virtual std::string device_path_for(const std::string& port_name) const = 0;
+    // What keeps the file that moves port names onto devices from being used (a link or a FIFO
+    // in its place, a line it ignores), so that no port name opens; "" when nothing does.
+    virtual std::string port_map_problem() const { return {}; }
     // The facts about the device at path (a link such as a by-id name is followed).
     virtual DeviceFacts device_facts(const std::string& path) const = 0;
     // True when something is there at path, followed if a link: the quick part of the facts.

@@ -242,6 +242,10 @@ std::string PosixPortInventory::device_path_for(const std::string& port_name) co
     return posix::device_path_for(port_name, load_port_map(start_directory_)).value_or("");
 }
 
+std::string PosixPortInventory::port_map_problem() const {
+    return first_problem(read_ports_file(start_directory_));
+}
+
 DeviceFacts PosixPortInventory::device_facts(const std::string& path) const {
     return device_facts_of(path, paths_);
 }
@@ -253,7 +257,10 @@ bool PosixPortInventory::device_exists(const std::string& path) const {
 
 int PosixPortInventory::assign_port(const std::string& port_name, const std::string& device_path,
                                     std::string& reason) {
-    return save_port_assignment(start_directory_, port_name, device_path, reason) ? 0 : 1;
+    return save_port_assignment(start_directory_, port_name, device_path, reason) ==
+                   SaveFailure::None
+               ? 0
+               : 1;
 }
 
 }  // namespace vl::posix

@@ -34,6 +34,7 @@ class PosixPortInventory : public PortInventory {
 
     std::vector<SerialAdapter> serial_adapters() const override;
     std::string device_path_for(const std::string& port_name) const override;
+    std::string port_map_problem() const override;
     DeviceFacts device_facts(const std::string& path) const override;
     bool device_exists(const std::string& path) const override;
     [[nodiscard]] int assign_port(const std::string& port_name, const std::string& device_path,

@@ -1,12 +1,6 @@
 #include "posix/port_map.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vl::posix {
@@ -45,55 +39,132 @@ int port_number(std::string_view name) {
     return number >= 1 && number <= kPortCount ? number : 0;
 }
 
-// Reads from fd until its end or until text holds limit bytes; false (errno kept) when a read
-// fails, one that would wait included.
-bool read_up_to(int fd, std::size_t limit, std::string& text) {
-    text.assign(limit, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t count = ::read(fd, text.data() + got, text.size() - got);
-        if (count > 0) {
-            got += static_cast<std::size_t>(count);
-        } else if (count == 0) {
+// The port and device of a line that maps one, as parse_port_map reads it.
+std::optional<std::pair<std::string_view, std::string_view>> mapping_of(std::string_view line) {
+    const auto words = words_of(line);
+    if (words.size() == 2 && port_number(words[0]) != 0 && is_device_path(words[1])) {
+        return std::pair{words[0], words[1]};
+    }
+    return std::nullopt;
+}
+
+// A blank line or a comment: a line that means nothing, and is not ignored as a fault.
+bool means_nothing(std::string_view line) {
+    const auto words = words_of(line);
+    return words.empty();
+}
+
+// The line as the user wrote it, without the carriage return of a CRLF file.
+std::string line_text(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return std::string(line);
+}
+
+// Takes each whole line of text into the file's map or its ignored lines; the part after the
+// last line feed is a line too, unless the bound cut it.
+void take_lines(std::string_view text, bool cut_by_bound, PortsFile& file) {
+    int number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const bool whole = end != std::string_view::npos;
+        end = whole ? end : text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!whole && cut_by_bound) {
+            file.ignored.push_back({number, line_text(line), true});
+            return;
+        }
+        if (const auto mapping = mapping_of(line)) {
+            file.map[std::string(mapping->first)] = std::string(mapping->second);
+        } else if (!means_nothing(line)) {
+            file.ignored.push_back({number, line_text(line), false});
+        }
+    }
+    if (cut_by_bound) {
+        // The bound fell right after a line feed: the next line is the one it cuts.
+        file.ignored.push_back({number + 1, "", true});
+    }
+}
+
+// The device word of a line that maps port_name (as parse_port_map reads it), or nothing.
+std::optional<std::string_view> mapped_device_word(std::string_view line,
+                                                   std::string_view port_name) {
+    const auto mapping = mapping_of(line);
+    if (mapping && mapping->first == port_name) {
+        return mapping->second;
+    }
+    return std::nullopt;
+}
+
+// The ports file as it stands, for a change: its text, or "" when there is none. Refuses a
+// link or anything but a regular file in its place, and a file beyond the bound.
+SaveFailure read_for_change(const std::string& path, std::string& text, std::string& reason) {
+    const FileError error = read_regular_file(path, Links::Refuse, kPortsFileReadLimit, text);
+    switch (error.kind) {
+        case FileErrorKind::None:
+            return SaveFailure::None;
+        case FileErrorKind::NotFound:
+            text.clear();
+            return SaveFailure::None;
+        case FileErrorKind::Link:
+            reason = path + " is a symbolic link; it is not followed";
             break;
-        } else if (errno != EINTR) {
+        case FileErrorKind::NotRegularFile:
+            reason = path + " is not a regular file";
+            break;
+        case FileErrorKind::TooLarge:
+            reason = path + " is larger than 64 KiB";
+            break;
+        default:
+            reason = "read " + path + ": " + error.message;
+            break;
+    }
+    return SaveFailure::BadPortsFile;
+}
+
+SaveFailure write_for_change(const std::string& path, const std::string& text,
+                             std::string& reason) {
+    if (text.size() > kPortsFileReadLimit) {
+        reason = "the change would make " + path + " larger than 64 KiB";
+        return SaveFailure::NotWritable;
+    }
+    const FileError error = replace_file(path, text);
+    switch (error.kind) {
+        case FileErrorKind::None:
+            return SaveFailure::None;
+        case FileErrorKind::Link:
+        case FileErrorKind::NotRegularFile:
+            // Put there while the change was made; it stays as it is.
+            reason = path + " is not a regular file";
+            return SaveFailure::BadPortsFile;
+        default:
+            reason = error.message;
+            return SaveFailure::NotWritable;
+    }
+}
+
+}  // namespace
+
+bool is_device_path(std::string_view path) {
+    if (path.empty() || path.front() != '/') {
+        return false;
+    }
+    for (const char c : path) {
+        if (c == ' ' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
             return false;
         }
     }
-    text.resize(got);
     return true;
 }
 
-// Reads up to limit bytes of the regular file at path, and one more to learn whether the file
-// goes on. Nothing when the file cannot be opened, is no regular file, or an open or read would
-// block (a link to /proc/kmsg, a file leased by another program): the program must never wait
-// for a file it reads at each port choice.
-std::optional<std::string> read_regular_prefix(const std::string& path, std::size_t limit) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    // Judged on the opened descriptor: the name may lead elsewhere by now.
-    struct stat status {};
-    bool readable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    std::string text;
-    // EAGAIN included: a read that would wait is no read.
-    readable = readable && read_up_to(fd, limit + 1, text);
-    ::close(fd);  // read-only: nothing to lose when close fails
-    if (!readable) {
-        return std::nullopt;
-    }
-    return text;
-}
-
-// The text of the file at path up to limit bytes, without the line the bound cuts.
-std::optional<std::string> read_file_prefix(const std::string& path, std::size_t limit) {
-    auto text = read_regular_prefix(path, limit);
-    if (text && text->size() > limit) {
-        const std::size_t last_end = text->rfind('\n', limit - 1);
-        text->resize(last_end == std::string::npos ? 0 : last_end + 1);
-    }
-    return text;
+PortMap parse_port_map(std::string_view text) {
+    PortsFile file;
+    take_lines(text, false, file);
+    return file.map;
 }
 
 std::string ports_file_path(const std::string& start_directory) {
@@ -101,160 +172,39 @@ std::string ports_file_path(const std::string& start_directory) {
     if (!path.empty() && path.back() != '/') {
         path += '/';
     }
-    path += kPortsFileName;
-    return path;
+    return path + std::string(kPortsFileName);
 }
 
-// The device word of a line that maps port_name (as parse_port_map reads it), or nothing.
-std::optional<std::string_view> mapped_device_word(std::string_view line,
-                                                   std::string_view port_name) {
-    const auto words = words_of(line);
-    if (words.size() == 2 && words[0] == port_name && words[1].front() == '/') {
-        return words[1];
+PortsFile read_ports_file(const std::string& start_directory) {
+    PortsFile file;
+    file.path = ports_file_path(start_directory);
+    std::string text;
+    const FileError error = read_regular_file(file.path, Links::Refuse, kPortsFileReadLimit, text);
+    file.present = error.kind != FileErrorKind::NotFound;
+    if (!error.ok() && error.kind != FileErrorKind::TooLarge) {
+        if (file.present) {
+            file.refusal = error;
+        }
+        return file;
     }
-    return std::nullopt;
+    take_lines(text, error.kind == FileErrorKind::TooLarge, file);
+    return file;
 }
 
-// A path the ports file can hold as the one word after the port name.
-bool fits_in_ports_file(std::string_view device_path) {
-    if (device_path.empty() || device_path.front() != '/') {
-        return false;
+std::string first_problem(const PortsFile& file) {
+    if (!file.refusal.ok()) {
+        return file.path + ": " + file.refusal.message + "; it is not read";
     }
-    for (const char c : device_path) {
-        if (is_blank(c) || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            return false;
-        }
+    if (file.ignored.empty()) {
+        return "";
     }
-    return true;
-}
-
-bool system_failure(std::string& reason, const std::string& what) {
-    reason = what + ": " + std::system_category().message(errno);
-    return false;
-}
-
-// The ports file as it stands, for a change: its text and permission bits, or exists = false
-// when there is none. Refuses a link or anything but a regular file in its place.
-bool read_for_change(const std::string& path, std::string& text, mode_t& mode, bool& exists,
-                     std::string& reason) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            exists = false;
-            return true;
-        }
-        if (errno == ELOOP) {
-            reason = path + " is a symbolic link; it is not followed";
-            return false;
-        }
-        return system_failure(reason, "open " + path);
-    }
-    exists = true;
-    struct stat status {};
-    bool ok = ::fstat(fd, &status) == 0;
-    if (!ok) {
-        system_failure(reason, "fstat " + path);
-    } else if (!S_ISREG(status.st_mode)) {
-        ok = false;
-        reason = path + " is not a regular file";
-    }
-    mode = status.st_mode & 0777;
-    if (ok && !read_up_to(fd, kPortsFileReadLimit + 1, text)) {
-        ok = system_failure(reason, "read " + path);
-    }
-    ::close(fd);  // read-only: nothing to lose when close fails
-    if (ok && text.size() > kPortsFileReadLimit) {
-        ok = false;
-        reason = path + " is larger than 64 KiB";
-    }
-    return ok;
-}
-
-bool write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t count = ::write(fd, text.data(), text.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-// A new file beside path holding text, created exclusively and synced; its name, or "" with
-// the reason given.
-std::string write_new_file_beside(const std::string& path, std::string_view text, mode_t mode,
-                                  std::string& reason) {
-    std::string name = path + ".new-XXXXXX";
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);  // O_CREAT | O_EXCL: never an old name
-    if (fd < 0) {
-        system_failure(reason, "create a new file beside " + path);
-        return {};
-    }
-    const bool written = ::fchmod(fd, mode) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
-    if (!written) {
-        system_failure(reason, "write " + name);
-    }
-    const bool closed = ::close(fd) == 0;
-    if (written && !closed) {
-        system_failure(reason, "close " + name);
-    }
-    if (!written || !closed) {
-        ::unlink(name.c_str());  // the old file stands; the broken new one must not stay
-        return {};
-    }
-    return name;
-}
-
-// Gives new_name the name path: over the old file, or where nothing is, never over anything
-// that has appeared there meanwhile.
-bool take_name(const std::string& new_name, const std::string& path, bool exists,
-               std::string& reason) {
-    if (exists) {
-        // rename replaces the name itself: a link put there meanwhile is replaced, not followed.
-        if (::rename(new_name.c_str(), path.c_str()) == 0) {
-            return true;
-        }
-    } else if (::renameat2(AT_FDCWD, new_name.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) ==
-               0) {
-        return true;
-    } else if (errno == EINVAL) {
-        // A file system without RENAME_NOREPLACE: a hard link is as exclusive.
-        if (::link(new_name.c_str(), path.c_str()) == 0) {
-            ::unlink(new_name.c_str());  // path holds the text now; the extra name only goes
-            return true;
-        }
-    }
-    system_failure(reason, "rename " + new_name + " to " + path);
-    ::unlink(new_name.c_str());
-    return false;
-}
-
-}  // namespace
-
-PortMap parse_port_map(std::string_view text) {
-    PortMap map;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const auto words = words_of(text.substr(start, end - start));
-        if (words.size() == 2 && port_number(words[0]) != 0 && words[1].front() == '/') {
-            map[std::string(words[0])] = std::string(words[1]);
-        }
-        start = end + 1;
-    }
-    return map;
+    const IgnoredLine& line = file.ignored.front();
+    return file.path + ":" + std::to_string(line.number) +
+           (line.beyond_bound ? ": beyond 64 KiB; the rest is not read" : ": line ignored");
 }
 
 PortMap load_port_map(const std::string& start_directory) {
-    const auto text = read_file_prefix(ports_file_path(start_directory), kPortsFileReadLimit);
-    return text ? parse_port_map(*text) : PortMap{};
+    return read_ports_file(start_directory).map;
 }
 
 std::optional<std::string> device_path_for(const std::string& port_name, const PortMap& map) {
@@ -299,26 +249,29 @@ std::string with_port_assigned(std::string_view text, const std::string& port_na
     return result;
 }
 
-bool save_port_assignment(const std::string& start_directory, const std::string& port_name,
-                          const std::string& device_path, std::string& reason) {
+SaveFailure save_port_assignment(const std::string& start_directory, const std::string& port_name,
+                                 const std::string& device_path, std::string& reason) {
     if (port_number(port_name) == 0) {
         reason = "\"" + port_name + "\" is none of COM1 to COM8";
-        return false;
+        return SaveFailure::BadArguments;
     }
-    if (!fits_in_ports_file(device_path)) {
-        reason = "\"" + device_path + "\" is no absolute path without blanks";
-        return false;
+    if (!is_device_path(device_path)) {
+        // The path is not repeated: it may hold control characters.
+        reason = "the device is no absolute path without blanks or control characters";
+        return SaveFailure::BadArguments;
     }
     const std::string path = ports_file_path(start_directory);
-    std::string text;
-    mode_t mode = 0644;  // a new file: readable by all, as the settings file beside it
-    bool exists = false;
-    if (!read_for_change(path, text, mode, exists, reason)) {
-        return false;
+    FileError lock_error;
+    const auto lock = lock_for_change(path, lock_error);
+    if (!lock) {
+        reason = "lock " + path + ": " + lock_error.message;
+        return SaveFailure::NotWritable;
     }
-    const std::string new_name =
-        write_new_file_beside(path, with_port_assigned(text, port_name, device_path), mode, reason);
-    return !new_name.empty() && take_name(new_name, path, exists, reason);
+    std::string text;
+    if (const SaveFailure read = read_for_change(path, text, reason); read != SaveFailure::None) {
+        return read;
+    }
+    return write_for_change(path, with_port_assigned(text, port_name, device_path), reason);
 }
 
 }  // namespace vl::posix

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/port_inventory.h"
 #include "posix/monotonic_time.h"
 #include "posix/port_map.h"
 #include "posix/termios_settings.h"
@@ -81,8 +82,15 @@ bool PosixSerialDevice::open(const std::string& name) {
     last_error_ = SerialError{};
     subject_ = "port \"" + name + "\"";
     const bool names_device = accept_device_paths_ && name.starts_with('/');
-    const auto path =
-        names_device ? std::optional(name) : device_path_for(name, load_port_map(start_directory_));
+    if (names_device && !is_device_path(name)) {
+        return fail_with("port map", "no device path: it holds blanks or control characters");
+    }
+    const PortsFile ports = names_device ? PortsFile{} : read_ports_file(start_directory_);
+    if (!ports.usable()) {
+        // A port moved by a file read only in part could open another device than the one meant.
+        return record(SerialError{std::string(kPortMapCall), 0, first_problem(ports)});
+    }
+    const auto path = names_device ? std::optional(name) : device_path_for(name, ports.map);
     if (!path) {
         return fail_with("port map", "no device for this port name");
     }

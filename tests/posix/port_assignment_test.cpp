@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -72,13 +73,16 @@ TEST(SavePortAssignment, CreatesTheFileOrRewritesItKeepingItsOtherLinesAndMode) 
     test::TempDirectory directory;
     const std::string path = directory.path() + "/vlsetup.ports";
     std::string reason;
-    ASSERT_TRUE(save_port_assignment(directory.path(), "COM6", "/dev/ttyUSB0", reason)) << reason;
+    ASSERT_EQ(save_port_assignment(directory.path(), "COM6", "/dev/ttyUSB0", reason),
+              SaveFailure::None)
+        << reason;
     EXPECT_EQ(file_text(path), "COM6 /dev/ttyUSB0\n");
 
     directory.write_file("vlsetup.ports", "# lab bench\nCOM6 /dev/ttyUSB0\nCOM2 /dev/ttyACM0\n");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    ASSERT_TRUE(
-        save_port_assignment(directory.path() + "/", "COM6", "/dev/serial/by-id/usb-X", reason))
+    ASSERT_EQ(
+        save_port_assignment(directory.path() + "/", "COM6", "/dev/serial/by-id/usb-X", reason),
+        SaveFailure::None)
         << reason;
     EXPECT_EQ(file_text(path), "# lab bench\nCOM6 /dev/serial/by-id/usb-X\nCOM2 /dev/ttyACM0\n");
     struct stat status {};
@@ -93,22 +97,35 @@ TEST(SavePortAssignment, RefusesWhatTheFileMustNotHoldOrItsPlaceMustNotBe) {
         std::string port;
         std::string device;
         void (*prepare)(const std::string& directory);
+        SaveFailure failure;
         const char* reason_part;
     };
     const auto nothing = [](const std::string&) {};
     const Case cases[] = {
-        {"port name", "COM9", "/dev/ttyUSB0", nothing, "COM9"},
-        {"relative device", "COM1", "ttyUSB0", nothing, "absolute"},
-        {"device with a blank", "COM1", "/dev/tty USB0", nothing, "blanks"},
-        {"device with a line end", "COM1", "/dev/a\nCOM2 /dev/b", nothing, "blanks"},
+        {"port name", "COM9", "/dev/ttyUSB0", nothing, SaveFailure::BadArguments, "COM9"},
+        {"relative device", "COM1", "ttyUSB0", nothing, SaveFailure::BadArguments, "absolute"},
+        {"device with a blank", "COM1", "/dev/tty USB0", nothing, SaveFailure::BadArguments,
+         "blanks"},
+        {"device with a line end", "COM1", "/dev/a\nCOM2 /dev/b", nothing,
+         SaveFailure::BadArguments, "control characters"},
+        {"device with a control character", "COM1", "/dev/tty\x01x", nothing,
+         SaveFailure::BadArguments, "control characters"},
         {"directory in its place", "COM1", "/dev/ttyUSB0",
          [](const std::string& d) { std::filesystem::create_directory(d + "/vlsetup.ports"); },
-         "not a regular file"},
+         SaveFailure::BadPortsFile, "not a regular file"},
+        {"fifo in its place", "COM1", "/dev/ttyUSB0",
+         [](const std::string& d) { ::mkfifo((d + "/vlsetup.ports").c_str(), 0600); },
+         SaveFailure::BadPortsFile, "not a regular file"},
         {"file beyond the read limit", "COM1", "/dev/ttyUSB0",
          [](const std::string& d) {
              std::ofstream(d + "/vlsetup.ports") << std::string(kPortsFileReadLimit + 1, '\n');
          },
-         "64 KiB"},
+         SaveFailure::BadPortsFile, "64 KiB"},
+        {"change that would pass the read limit", "COM1", "/dev/ttyUSB0",
+         [](const std::string& d) {
+             std::ofstream(d + "/vlsetup.ports") << std::string(kPortsFileReadLimit - 10, '\n');
+         },
+         SaveFailure::NotWritable, "larger than 64 KiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,7 +133,7 @@ TEST(SavePortAssignment, RefusesWhatTheFileMustNotHoldOrItsPlaceMustNotBe) {
         c.prepare(directory.path());
         const auto before = other_names(directory.path());
         std::string reason;
-        EXPECT_FALSE(save_port_assignment(directory.path(), c.port, c.device, reason));
+        EXPECT_EQ(save_port_assignment(directory.path(), c.port, c.device, reason), c.failure);
         EXPECT_NE(reason.find(c.reason_part), std::string::npos) << reason;
         EXPECT_EQ(other_names(directory.path()), before);
     }
@@ -132,13 +149,52 @@ TEST(SavePortAssignment, NeverFollowsALinkInTheFilesPlace) {
         std::filesystem::remove(link);
         std::filesystem::create_symlink(target, link);
         std::string reason;
-        EXPECT_FALSE(save_port_assignment(directory.path(), "COM1", "/dev/ttyUSB0", reason));
+        EXPECT_EQ(save_port_assignment(directory.path(), "COM1", "/dev/ttyUSB0", reason),
+                  SaveFailure::BadPortsFile);
         EXPECT_NE(reason.find("symbolic link"), std::string::npos) << reason;
         EXPECT_TRUE(std::filesystem::is_symlink(link));
         EXPECT_EQ(other_names(directory.path()), std::vector<std::string>{});
     }
     EXPECT_EQ(file_text(elsewhere.path() + "/target"), "precious\n");
     EXPECT_FALSE(std::filesystem::exists(elsewhere.path() + "/none"));
+}
+
+// Writers in parallel processes, each moving its own port again and again: every port ends on
+// the device its writer gave it last. Without the change lock a writer that read the file
+// before another's write puts back that port's older line.
+TEST(SavePortAssignment, ParallelWritersKeepEachOthersChanges) {
+    test::TempDirectory directory;
+    constexpr int kRounds = 12;
+    const auto device = [](int port, int round) {
+        return "/dev/ttyUSB" + std::to_string(port) + "-" + std::to_string(round);
+    };
+    std::vector<pid_t> writers;
+    for (int port = 1; port <= kPortCount; ++port) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool saved = true;
+            for (int round = 0; round < kRounds; ++round) {
+                std::string reason;
+                saved =
+                    saved && save_port_assignment(directory.path(), "COM" + std::to_string(port),
+                                                  device(port, round), reason) == SaveFailure::None;
+            }
+            ::_exit(saved ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+    for (const pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer " << writer;
+    }
+    PortMap expected;
+    for (int port = 1; port <= kPortCount; ++port) {
+        expected["COM" + std::to_string(port)] = device(port, kRounds - 1);
+    }
+    EXPECT_EQ(load_port_map(directory.path()), expected);
+    EXPECT_EQ(other_names(directory.path()), std::vector<std::string>{});
 }
 
 }  // namespace
