@@ -65,7 +65,9 @@ void add_commands(CLI::App& app, CliOptions& o) {
     CLI::App* write =
         app.add_subcommand("write", "write a parameter set through the checks of Schreiben");
     write->add_option("FILE", o.file, "the parameter set")->required();
-    write->add_flag("--dry-run", o.dry_run, "show the cells and bytes it would write; send none");
+    write->add_flag(
+        "--dry-run", o.dry_run,
+        "show each value that would change, old -> new, with its cells and bytes; send none");
     write->add_flag("--force", o.force, "accept a set read from another controller family");
     CLI::App* diff =
         app.add_subcommand("diff", "the controller against a set; exit 0 equal, 1 different");

@@ -6,6 +6,7 @@
 #include "app/param_set_file.h"
 #include "app/port_choice.h"
 #include "cli/cli_output.h"
+#include "cli/dry_run_report.h"
 #include "cli/exit_status.h"
 #include "cli/port_report.h"
 #include "cli/system_port.h"
@@ -128,13 +129,18 @@ int read(const CliOptions& o, CliEnvironment& env, CliSession& session) {
 }
 
 // Reads the controller, then shows the set in the form as Parametersatz laden would.
-int read_and_show_set(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+// held, when given, gets the controller's values as the Read showed them.
+int read_and_show_set(const CliOptions& o, CliEnvironment& env, CliSession& session,
+                      ParamSet* held = nullptr) {
     ParamSet set;
     if (const int status = load_set_file(o.file, env, set); status != kExitOk) {
         return status;
     }
     if (const int status = read_controller(session); status != kExitOk) {
         return status;
+    }
+    if (held != nullptr) {
+        *held = param_set_from_form(session.state, session.form);
     }
     auto refusal = check_set_family(set, session.state.identity.version_word, o.force);
     if (!refusal) {
@@ -148,16 +154,9 @@ int read_and_show_set(const CliOptions& o, CliEnvironment& env, CliSession& sess
     return kExitOk;
 }
 
-Json cells_json(const std::vector<CellWrite>& cells) {
-    Json list = Json::array();
-    for (const CellWrite& cell : cells) {
-        list.push_back({{"address", cell.address}, {"byte", cell.value & 0xFF}});
-    }
-    return list;
-}
-
-// Write's own start and checks, then the cells it would store; nothing is sent to a cell.
-int dry_run(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+// Write's own start and checks, then what would change; nothing is sent to a cell.
+int dry_run(const CliOptions& o, CliEnvironment& env, CliSession& session, const ParamSet& held) {
+    const std::vector<CellRead> cells_read = session.outcome().cells_read;  // the Read's
     session.begin_command();
     ProgramState& state = session.state;
     if (!begin_controller_command(state, session.form,
@@ -169,23 +168,23 @@ int dry_run(const CliOptions& o, CliEnvironment& env, CliSession& session) {
         return session.status_since_command();
     }
     finish_status(state, kBlank);
-    const std::vector<CellWrite> cells = cells_of(*plan);
+    const DryRunReport report =
+        dry_run_report(held, param_set_from_form(state, session.form), cells_read, cells_of(*plan));
     if (o.json) {
-        print_json(env, Json{{"dry_run", true}, {"cells", cells_json(cells)}});
-        return kExitOk;
-    }
-    for (const CellWrite& cell : cells) {
-        env.out << "cell " << int(cell.address) << " = " << hex_byte(cell.value & 0xFF) << '\n';
+        print_json(env, dry_run_json(report));
+    } else {
+        env.out << dry_run_text(report);
     }
     return kExitOk;
 }
 
 int write(const CliOptions& o, CliEnvironment& env, CliSession& session) {
-    if (const int status = read_and_show_set(o, env, session); status != kExitOk) {
+    ParamSet held;
+    if (const int status = read_and_show_set(o, env, session, &held); status != kExitOk) {
         return status;
     }
     if (o.dry_run) {
-        return dry_run(o, env, session);
+        return dry_run(o, env, session, held);
     }
     if (const int status = session.run_window_command(ids::kWriteButton); status != kExitOk) {
         return status;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/kept_sets.h"
+#include "cli/cli_output.h"
 #include "core/program_version.h"
 #include "sim/controller_presets.h"
 #include "tests/cli/cli_rig.h"
@@ -196,6 +197,35 @@ TEST(Cli, HelpOfEveryCommandListsTheExitCodes) {
         EXPECT_EQ(run.status, 0) << command;
         EXPECT_NE(run.out.find("  77  no permission for the port"), std::string::npos) << command;
     }
+}
+
+TEST(Cli, DryRunShowsWhatWouldChangeAndTheCellsUnderIt) {
+    CliRig rig;
+    const ParamSet held = rig.read_set();
+    const std::string same = rig.save("same.json", held);
+    const CliRun unchanged = rig.run({"write", "--dry-run", same});
+    ASSERT_EQ(unchanged.status, 0) << unchanged.err;
+    EXPECT_EQ(unchanged.out, "nothing would change\n");
+
+    ParamSet set = held;
+    set.control_speed = held.control_speed + 3;
+    const std::string changed = rig.save("changed.json", set);
+    const uint8_t before = rig.sim.controller().cell(14);
+    const CliRun run = rig.run({"write", "--dry-run", changed});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "control_speed: " + std::to_string(held.control_speed) + " → " +
+                           std::to_string(set.control_speed) +
+                           "\n  cell 14: " + cli::hex_byte(before) + " → " +
+                           cli::hex_byte(static_cast<unsigned>(set.control_speed)) + "\n");
+    const auto shown =
+        nlohmann::json::parse(rig.run({"--json", "write", "--dry-run", changed}).out);
+    EXPECT_EQ(shown["changes"], (nlohmann::json::array({{{"field", "control_speed"},
+                                                         {"controller", held.control_speed},
+                                                         {"set", set.control_speed}}})));
+    EXPECT_EQ(shown["changed_cells"],
+              (nlohmann::json::array(
+                  {{{"address", 14}, {"controller", before}, {"byte", set.control_speed}}})));
+    EXPECT_EQ(rig.writes_logged(), 0);
 }
 
 TEST(Cli, DryRunShowsTheCellsAndSendsNoWrite) {
