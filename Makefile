@@ -26,14 +26,16 @@ run: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target vlsetup
 	$(BUILD_DIR)/gui/vlsetup --simulate
 
-# The README's pictures of the main window after a Read and of the measurement dialog during a
-# run: the Qt window tests save them in the build tree, from where they are copied to docs/.
+# The README's pictures of the main window after a Read, of the measurement dialog during a run
+# (also on a dark palette), of the update's question and progress and of the kept sets: the Qt
+# window tests save them in the build tree, from where they are copied to docs/.
+SCREENSHOTS = screenshot-main screenshot-speed screenshot-speed-dark screenshot-update-question \
+  screenshot-update-progress screenshot-kept-sets
 screenshot: build
-	rm -f $(BUILD_DIR)/screenshots/screenshot-main.png $(BUILD_DIR)/screenshots/screenshot-speed.png
+	rm -f $(SCREENSHOTS:%=$(BUILD_DIR)/screenshots/%.png)
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/gui/gui_tests \
-	  --gtest_filter='Time/Program.*/VirtualTime:SpeedPlot.GrowsWithEachWindowOfARunAndKeepsItAfterTheEnd'
-	cp $(BUILD_DIR)/screenshots/screenshot-main.png docs/screenshot-main.png
-	cp $(BUILD_DIR)/screenshots/screenshot-speed.png docs/screenshot-speed.png
+	  --gtest_filter='Time/Program.*/VirtualTime:SpeedPlot.GrowsWithEachWindowOfARunAndKeepsItAfterTheEnd:SpeedPlot.OnADarkPaletteThePropellerCurveStaysInSight:ProgramUpdate.*:ProgramKeptSets.*'
+	for s in $(SCREENSHOTS); do cp $(BUILD_DIR)/screenshots/$$s.png docs/$$s.png; done
 
 bench: build
 	for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done

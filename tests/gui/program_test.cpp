@@ -13,10 +13,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,6 +34,7 @@
 #include "resources/ids.h"
 #include "sim/simulator.h"
 #include "tests/posix/device_fixtures.h"
+#include "vlupd/update_writer.h"
 
 namespace vl::gui {
 namespace {
@@ -176,6 +181,142 @@ TEST(ProgramPorts, AssignsAnAdapterToAComNameInThePortDialog) {
     ASSERT_TRUE(ports.open(QIODevice::ReadOnly));
     EXPECT_EQ(ports.readAll().toStdString(),
               "COM4 " + tree.paths.serial_by_id + "/" + test::DeviceTree::kFtdi + "\n");
+}
+
+// Saves what a window shows now as a picture in the build tree.
+bool photograph(QWidget* widget, const char* name) {
+    return QDir().mkpath(VL_SCREENSHOT_DIR) &&
+           widget->grab().save(QStringLiteral(VL_SCREENSHOT_DIR "/") + QLatin1String(name));
+}
+
+// A desktop whose open chooser returns one file and whose event dispatch notes the window's
+// progress bar while the update runs, photographing the window once it shows a percentage.
+class UpdatingDesktop : public QtDesktop {
+  public:
+    std::optional<std::string> choose_file(DialogWindow*, const FileChoice&) override {
+        return file;
+    }
+    void dispatch_pending_events() override {
+        QtDesktop::dispatch_pending_events();
+        auto* window = qobject_cast<QtDialogWindow*>(QApplication::activeModalWidget());
+        QProgressBar* bar = window != nullptr ? window->progress_bar() : nullptr;
+        if (bar == nullptr || !bar->isVisible()) {
+            return;
+        }
+        values.push_back(bar->value());
+        if (!photographed && bar->value() >= 40) {
+            photographed = photograph(window, "screenshot-update-progress.png");
+        }
+    }
+
+    std::string file;
+    std::vector<int> values;
+    bool photographed = false;
+};
+
+// The update through the real windows: the question with its detail under "Update starten?",
+// then the progress bar beside the StatusField from the first percentage to the end, which it
+// shows full. Photographs the question and the window during the update.
+TEST(ProgramUpdate, AsksWithTheDetailAndShowsTheProgressInItsBar) {
+    FreshStartDirectory start_directory;
+    std::vector<pack::LoadByte> bytes;
+    for (int i = 0; i < 640; ++i) {  // about two seconds over the UART link
+        bytes.push_back({static_cast<uint16_t>(0x40 + i), static_cast<uint8_t>(i)});
+    }
+    QFile file(QStringLiteral("V1011-1012.upd"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(pack::plain_update_text(bytes)));
+    file.close();
+    sim::SimOptions options;
+    options.wiring = sim::Wiring::UartLink;
+    sim::Simulator simulator(options);
+    UpdatingDesktop desktop;
+    desktop.file = QFileInfo(file).absoluteFilePath().toStdString();
+    ProgramState state(simulator.serial(), simulator.clock(), desktop);
+
+    QString question;
+    QString detail;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        question = box->text();
+        detail = box->informativeText();
+        EXPECT_TRUE(photograph(box, "screenshot-update-question.png"));
+        box->button(QMessageBox::Ok) != nullptr ? box->button(QMessageBox::Ok)->click()
+                                                : box->buttons().front()->click();
+    });
+    answerer.start(10);
+    int final_value = -1;
+    bool bar_shown_after = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<QtDialogWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        window->menu_action(ids::kMenuCom1)->trigger();
+        click(window->item_widget(ids::kReadButton));
+        window->menu_action(ids::kMenuUpdate)->trigger();
+        final_value = window->progress_bar()->value();
+        bar_shown_after = window->progress_bar()->isVisible();
+        click(window->item_widget(ids::kCancel));
+    });
+    EXPECT_EQ(start_program(state), 0);
+    EXPECT_EQ(question, "Update starten?");
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("Datei: V1011-1012.upd\n")))
+        << detail.toStdString();
+    EXPECT_TRUE(detail.endsWith(QStringLiteral(
+        "Während des Updates den Adapter nicht abziehen und den Regler nicht abschalten.")));
+    ASSERT_FALSE(desktop.values.empty());
+    EXPECT_TRUE(std::is_sorted(desktop.values.begin(), desktop.values.end()));
+    EXPECT_TRUE(desktop.photographed);
+    EXPECT_EQ(final_value, 100);
+    EXPECT_TRUE(bar_shown_after);
+}
+
+// The kept sets in the real windows: two Reads of a controller that changed between them, a
+// value typed into the form, and the dialog showing the sets and one's differences.
+// Photographs the dialog.
+TEST(ProgramKeptSets, ListsTheSetsAndTheirDifferencesInTheDialog) {
+    FreshStartDirectory start_directory;
+    sim::Simulator simulator;
+    QtDesktop desktop;
+    ProgramState state(simulator.serial(), simulator.clock(), desktop);
+    state.sets_directory = (QDir::currentPath() + QStringLiteral("/sets")).toStdString();
+
+    QStringList entries;
+    QString differences;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<QtDialogWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        window->menu_action(ids::kMenuCom1)->trigger();
+        click(window->item_widget(ids::kReadButton));
+        simulator.controller().set_cell(14, 33);  // control speed
+        click(window->item_widget(ids::kReadButton));
+        window->set_item_text(ids::kStartupPowerField, " 12");
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QtDialogWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* list = qobject_cast<QComboBox*>(dialog->item_widget(ids::kKeptSetList));
+            ASSERT_NE(list, nullptr);
+            for (int i = 0; i < list->count(); ++i) {
+                entries << list->itemText(i);
+            }
+            list->setCurrentIndex(1);
+            click(dialog->item_widget(ids::kKeptCompareButton));
+            differences = QString::fromStdString(dialog->item_text(ids::kKeptSetDifferences));
+            EXPECT_TRUE(photograph(dialog, "screenshot-kept-sets.png"));
+            click(dialog->item_widget(ids::kCancel));
+            click(window->item_widget(ids::kCancel));
+        });
+        window->menu_action(ids::kMenuKeptSets)->trigger();
+    });
+    EXPECT_EQ(start_program(state), 0);
+    ASSERT_EQ(entries.size(), 2) << entries.join("\n").toStdString();
+    EXPECT_TRUE(entries[0].endsWith(QStringLiteral("1 Unterschied"))) << entries[0].toStdString();
+    EXPECT_TRUE(entries[1].endsWith(QStringLiteral("2 Unterschiede"))) << entries[1].toStdString();
+    EXPECT_TRUE(differences.contains(QStringLiteral("control_speed: gesichert 20, im Formular 33")))
+        << differences.toStdString();
 }
 
 // Started where no screen can be reached, the program says why in one line and ends with exit

@@ -11,6 +11,7 @@
 #include <QChart>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
+#include <cstdlib>
 #include <string>
 
 #include "gui/qt_desktop.h"
@@ -53,6 +55,13 @@ QPalette dark_palette() {
     palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
     palette.setColor(QPalette::Highlight, QColor(0x40, 0xA0, 0xFF));
     palette.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
+    palette.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    palette.setColor(QPalette::Light, QColor(0x48, 0x48, 0x48));
+    palette.setColor(QPalette::Midlight, QColor(0x3C, 0x3C, 0x3C));
+    palette.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
     return palette;
 }
 
@@ -152,6 +161,54 @@ TEST(SpeedPlot, DrawsTheSeriesWithGermanAxesThePaletteAndASummary) {
     window.set_plot(ids::kSpeedPlot, speed_plot(SpeedLog{}));
     EXPECT_TRUE(view->curves()[0]->points().isEmpty());
     EXPECT_EQ(face->text(QAccessible::Description), "Keine Messwerte");
+}
+
+// The pixels of an image within a small distance of a colour.
+int pixels_like(const QImage& image, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                    std::abs(pixel.blue() - colour.blue()) <=
+                24) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// On a dark palette whose highlight hardly differs from the background the propeller curve is
+// still drawn in plain sight, also where the motor curve lies on top of it (two poles, ratio 1).
+// Photographs the dialog with a run on the dark palette.
+TEST(SpeedPlot, OnADarkPaletteThePropellerCurveStaysInSight) {
+    for (const MotorValues motor : {MotorValues{14, 4.0f}, MotorValues{2, 1.0f}}) {
+        SCOPED_TRACE(motor.pole_count);
+        QtDialogWindow window(ids::kSpeedDialog, nullptr);
+        window.setPalette(with_dim_highlight(dark_palette()));
+        window.show();
+        SpeedLog log{motor, {}};
+        for (int i = 1; i <= 8; ++i) {
+            const int pulses = 60 + 15 * i - (i > 6 ? 40 * (i - 6) : 0);
+            const int32_t motor_rpm = pulses * 30 * 2 / motor.pole_count;
+            log.windows.push_back({static_cast<uint32_t>(2000 * i),
+                                   static_cast<uint32_t>(pulses),
+                                   {pulses * 30 / 60, pulses * 30, motor_rpm,
+                                    static_cast<int32_t>(motor_rpm / motor.gear_ratio)}});
+        }
+        window.set_plot(ids::kSpeedPlot, speed_plot(log));
+        QApplication::processEvents();
+        QtPlotView* view = plot_view(window);
+        const QImage picture = view->grab().toImage();
+        const QColor propeller = view->curves()[0]->pen().color();
+        EXPECT_GT(pixels_like(picture, propeller), 200) << propeller.name().toStdString();
+        if (motor.pole_count == 14) {
+            ASSERT_TRUE(QDir().mkpath(VL_SCREENSHOT_DIR));
+            EXPECT_TRUE(
+                window.grab().save(QStringLiteral(VL_SCREENSHOT_DIR "/screenshot-speed-dark.png")));
+        }
+    }
 }
 
 // A desktop that photographs the measurement dialog once its plot holds a few windows, while
