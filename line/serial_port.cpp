@@ -2,12 +2,34 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "line/port_help.h"
 #include "line/status_field.h"
 
 namespace vl {
 namespace {
+
+// The latency timer a USB converter's driver keeps unless asked for less: the port layer asks
+// for low latency, but not every driver grants it, so the longest period is waited for.
+constexpr uint32_t kUsbStatusRefreshMs = 16;
+
+// True when the port's device is one of the USB adapters plugged in now.
+bool behind_usb_converter(const ProgramState& state) {
+    const PortInventory* inventory = state.port_inventory;
+    if (inventory == nullptr) {
+        return false;
+    }
+    const std::string& name = state.port.device_name;
+    const std::string path = name.starts_with('/') ? name : inventory->device_path_for(name);
+    if (path.empty()) {
+        return false;
+    }
+    const std::vector<SerialAdapter> adapters = inventory->serial_adapters();
+    return std::any_of(adapters.begin(), adapters.end(), [&path](const SerialAdapter& adapter) {
+        return adapter.device_path == path || adapter.by_id_path == path;
+    });
+}
 
 int fail_and_close(ProgramState& state, std::string_view message) {
     const int result = fail_on_port(state, message);
@@ -52,6 +74,7 @@ int open_adapter_port(ProgramState& state) {
         return fail_and_close(state, kCannotWriteTimeouts);
     }
     state.port.is_open = true;
+    state.port.status_refresh_ms = behind_usb_converter(state) ? kUsbStatusRefreshMs : 0;
     return 0;
 }
 

@@ -7,6 +7,26 @@ namespace vl {
 
 namespace {
 
+// On a USB converter: lets the port's status catch up with the data the controller put out
+// at the clock's last fall, before it is sampled. No wait on a port of the machine.
+void wait_for_fresh_status(ProgramState& state) {
+    const uint32_t refresh_ms = state.port.status_refresh_ms;
+    if (refresh_ms == 0) {
+        return;
+    }
+    // The tick counts whole milliseconds: one more than the period is at least the period.
+    const uint32_t since_fall = state.clock.tick_ms() - state.port.clock_fell_tick;
+    if (since_fall <= refresh_ms) {
+        wait_ms(state, refresh_ms + 1 - since_fall);
+    }
+}
+
+void note_clock_fall(ProgramState& state) {
+    if (state.port.status_refresh_ms != 0) {
+        state.port.clock_fell_tick = state.clock.tick_ms();
+    }
+}
+
 // One bit: data set-up 1 unit, clock high 2 units around the sample (3 with the adapter's
 // extra data-high step), clock low 1 unit. True when the sample saw the adapter: DSR follows the
 // DTR just raised (always true where no adapter was detected, as nothing can be told then).
@@ -21,6 +41,7 @@ bool transfer_bit(ProgramState& state, int bit) {
         delay_units(state, 1);
     }
     state.received_value <<= 1;
+    wait_for_fresh_status(state);
     if (read_data_in(state) == 1) {
         state.received_value += 1;
     }
@@ -28,6 +49,7 @@ bool transfer_bit(ProgramState& state, int bit) {
         !state.port.adapter_detected || (state.port.modem_status & kModemDsrOn) != 0;
     delay_units(state, 1);
     set_clock(state, 0);
+    note_clock_fall(state);
     delay_units(state, 1);
     return adapter_seen;
 }

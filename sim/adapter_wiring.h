@@ -32,6 +32,11 @@ class AdapterWiring {
     const Signal& dsr() const { return dsr_; }
     // Changes of CTS so far, each rise and each fall: what a driver's line counter counts.
     uint32_t cts_changes() const { return cts_changes_; }
+    // Tells listener of every change of CTS or DSR, the two lines of the modem status.
+    void on_status_change(const Signal::Listener& listener) {
+        cts_.on_change(listener);
+        dsr_.on_change(listener);
+    }
 
     // True while the port's TXD and RXD reach the controller's UART: on the UART link, through
     // an adapter that is plugged in, on a port that is there. A break holds TXD in the space state,

@@ -3,9 +3,9 @@
 namespace vl::sim {
 namespace {
 
-std::unique_ptr<TimeSource> make_time(bool real_time) {
-    if (real_time) {
-        return std::make_unique<RealTime>();
+std::unique_ptr<TimeSource> make_time(const SimOptions& options) {
+    if (options.real_time) {
+        return std::make_unique<RealTime>(options.program_has_own_clock ? 0 : RealTime::kLeadNs);
     }
     return std::make_unique<VirtualTime>();
 }
@@ -14,12 +14,13 @@ std::unique_ptr<TimeSource> make_time(bool real_time) {
 
 SimCore::SimCore(SimOptions start_options)
     : options(std::move(start_options)),
-      time(make_time(options.real_time)),
+      time(make_time(options)),
       trace(*time, options.record_trace),
       controller(options.controller, *time, options.wiring == Wiring::UartLink),
       wiring(options, controller, trace),
       port(*this),
       clock(*this) {
+    wiring.on_status_change([this](bool) { port.note_status_change(); });
     controller.set_uart_transmitter([this](uint8_t byte, uint64_t end_ns, uint32_t baud) {
         events.schedule(end_ns,
                         [this, byte, baud](uint64_t at_ns) { deliver_to_port(byte, baud, at_ns); });
@@ -89,6 +90,20 @@ void SimCore::deliver_to_controller(uint8_t byte, const LineSettings& framing, u
 }
 
 void SimCore::deliver_to_port(uint8_t byte, uint32_t baud, uint64_t at_ns) {
+    // A USB converter hands on what it received at the end of each period.
+    if (options.usb_converter) {
+        const uint64_t delivery_ns = options.usb_converter->delivery_moment(at_ns);
+        if (delivery_ns > at_ns) {
+            events.schedule(delivery_ns, [this, byte, baud](uint64_t moment_ns) {
+                receive_if_joined(byte, baud, moment_ns);
+            });
+            return;
+        }
+    }
+    receive_if_joined(byte, baud, at_ns);
+}
+
+void SimCore::receive_if_joined(uint8_t byte, uint32_t baud, uint64_t at_ns) {
     // A reply still on its way when the adapter is unplugged or the wiring changes is lost.
     if (wiring.uart_joined()) {
         port.receive_from_wire(byte, baud, at_ns);

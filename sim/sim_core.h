@@ -40,6 +40,7 @@ class SimCore {
     void deliver_to_controller(uint8_t byte, const LineSettings& framing, uint64_t at_ns);
     // A byte the controller's UART finished sending at at_ns, at baud.
     void deliver_to_port(uint8_t byte, uint32_t baud, uint64_t at_ns);
+    void receive_if_joined(uint8_t byte, uint32_t baud, uint64_t at_ns);
 
     SimOptions options;
     // Set whenever the options are handed out for changing (Simulator::options()).

@@ -7,6 +7,7 @@
 
 #include "platform/serial_device.h"
 #include "sim/controller_config.h"
+#include "sim/usb_converter.h"
 
 namespace vl::sim {
 
@@ -39,7 +40,10 @@ enum class Wiring : uint8_t {
 };
 
 struct SimOptions {
-    bool real_time = false;         // false: deterministic virtual time; true: monotonic clock
+    bool real_time = false;  // false: deterministic virtual time; true: monotonic clock
+    // In real time: the program waits on a clock of its own rather than on clock(), so the
+    // model's time keeps exactly to the monotonic clock (see RealTime in sim/time_source.h).
+    bool program_has_own_clock = false;
     SimCosts costs{};               // in real time each call also lasts at least its cost
     ControllerConfig controller{};  // the controller at the start (live switches: controller())
     Wiring wiring = Wiring::SpiAdapter;
@@ -60,6 +64,11 @@ struct SimOptions {
     LineSettings driver_settings{9600};
     // The driver counts CTS changes (get_cts_change_count); false: it does not, as on a pty.
     bool counts_line_changes = true;
+    // The port is a USB converter (sim/usb_converter.h): its line changes and status reads
+    // cost its request time instead of costs.line_set_ns and costs.modem_status_ns, the status
+    // read is the one it sent at the start of the current period, and received bytes arrive at
+    // the end of theirs. Unset: a port of the machine.
+    std::optional<UsbConverter> usb_converter{};
 };
 
 }  // namespace vl::sim

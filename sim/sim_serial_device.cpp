@@ -16,6 +16,8 @@ constexpr std::size_t kTransmitCapacity = 4096;
 constexpr uint8_t kXon = 0x11;
 constexpr uint8_t kXoff = 0x13;
 constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
+// Bounds the status changes kept for a USB converter that is never asked.
+constexpr std::size_t kStatusChangesKept = 1024;
 
 enum Line { kDtrLine, kRtsLine, kBreakLine };
 
@@ -123,17 +125,17 @@ bool SimSerialDevice::set_read_timeouts(const ReadTimeouts& timeouts) {
 }
 
 bool SimSerialDevice::set_dtr(bool level) {
-    core_.operation(core_.options.costs.line_set_ns);
+    core_.operation(line_set_cost());
     return usable() && set_line(kDtrLine, level);
 }
 
 bool SimSerialDevice::set_rts(bool level) {
-    core_.operation(core_.options.costs.line_set_ns);
+    core_.operation(line_set_cost());
     return usable() && set_line(kRtsLine, level);
 }
 
 bool SimSerialDevice::set_break(bool on) {
-    core_.operation(core_.options.costs.line_set_ns);
+    core_.operation(line_set_cost());
     return usable() && set_line(kBreakLine, on);
 }
 
@@ -156,13 +158,41 @@ bool SimSerialDevice::set_line(int which, bool level) {
     return true;
 }
 
+uint64_t SimSerialDevice::line_set_cost() const {
+    const auto& converter = core_.options.usb_converter;
+    return converter ? converter->line_set_ns : core_.options.costs.line_set_ns;
+}
+
+uint32_t SimSerialDevice::line_status() const {
+    return (core_.wiring.cts().level() ? kModemCtsOn : 0U) |
+           (core_.wiring.dsr().level() ? kModemDsrOn : 0U);
+}
+
+void SimSerialDevice::note_status_change() {
+    if (status_changes_.size() >= kStatusChangesKept) {
+        reported_status_ = status_changes_.front().status;
+        status_changes_.pop_front();
+    }
+    status_changes_.push_back(StatusChange{core_.now(), line_status()});
+}
+
+// The converter reports the lines as they stood at the start of the current period.
+uint32_t SimSerialDevice::reported_status(const UsbConverter& converter) {
+    const uint64_t moment = converter.reported_moment(core_.now());
+    while (!status_changes_.empty() && status_changes_.front().at_ns <= moment) {
+        reported_status_ = status_changes_.front().status;
+        status_changes_.pop_front();
+    }
+    return reported_status_;
+}
+
 bool SimSerialDevice::get_modem_status(uint32_t& status) {
-    core_.operation(core_.options.costs.modem_status_ns);
+    const auto& converter = core_.options.usb_converter;
+    core_.operation(converter ? converter->status_read_ns : core_.options.costs.modem_status_ns);
     if (!usable()) {
         return false;
     }
-    status = (core_.wiring.cts().level() ? kModemCtsOn : 0U) |
-             (core_.wiring.dsr().level() ? kModemDsrOn : 0U);
+    status = converter ? reported_status(*converter) : line_status();
     return true;
 }
 

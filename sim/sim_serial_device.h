@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/serial_device.h"
+#include "sim/usb_converter.h"
 
 namespace vl::sim {
 
@@ -36,6 +37,8 @@ class SimSerialDevice : public vl::SerialDevice {
 
     // A byte from the controller's UART, complete at at_ns after its stop bit, sent at baud.
     void receive_from_wire(uint8_t byte, uint32_t baud, uint64_t at_ns);
+    // CTS or DSR changed: a USB converter reports the new status from its next period on.
+    void note_status_change();
     // The device is gone (SimOptions::port_present false): an open handle fails from now on,
     // and the lines the port drove fall.
     void lose_device();
@@ -49,10 +52,17 @@ class SimSerialDevice : public vl::SerialDevice {
         uint8_t byte;
         uint64_t at_ns;
     };
+    struct StatusChange {
+        uint64_t at_ns;
+        uint32_t status;
+    };
 
     // True while the handle is open and its device has not vanished since it was opened.
     bool usable() const;
     bool set_line(int which, bool level);
+    uint32_t line_status() const;
+    uint32_t reported_status(const UsbConverter& converter);
+    uint64_t line_set_cost() const;
     bool may_send() const;
     void send_on_wire(uint8_t byte);
     bool taken_by_flow_control(uint8_t byte);
@@ -69,6 +79,9 @@ class SimSerialDevice : public vl::SerialDevice {
     std::deque<uint8_t> held_;  // written, not yet sent: flow control stops the transmitter
     bool xoff_ = false;         // the other side sent XOFF (software flow control)
     uint64_t transmitter_free_ns_ = 0;
+    // The status changes a USB converter has not reported yet, and the last it reported.
+    std::deque<StatusChange> status_changes_;
+    uint32_t reported_status_ = 0;
 };
 
 }  // namespace vl::sim

@@ -37,28 +37,39 @@ class VirtualTime : public TimeSource {
 };
 
 // The monotonic clock. Operations last their modelled cost, so that a delay made of
-// modem-status reads keeps its length, without keeping a processor busy: the model's time may
-// run ahead of the clock by a fraction of a millisecond, and a wait that would take it further
-// sleeps to an absolute deadline and spins at most its last few microseconds. So a run of short
-// operations (the bits of an SPI transfer) sleeps now and then instead of spinning through
-// each one, and its total length stays what the model says.
+// modem-status reads keeps its length.
+//
+// Where the program waits on this same time (the simulator's TickClock, as in `vlsetup
+// --simulate`), that needs no busy processor: the model's time may run ahead of the clock by a
+// fraction of a millisecond (the lead), and a wait that would take it further sleeps to an
+// absolute deadline that much before its end. So a run of short operations (the bits of an SPI
+// transfer) sleeps now and then instead of spinning through each one, a late wake-up is taken
+// from the lead instead of adding to the run, and the run's total length stays what the model
+// says.
+//
+// A program that waits on a clock of its own (a benchmark, a test rig) would take the lead into
+// its own waits and finish sooner than the model allows. With a lead of 0 every operation and
+// wait lasts its whole time: it sleeps to an absolute deadline short of the end and spins the
+// rest.
 class RealTime : public TimeSource {
   public:
-    RealTime();
+    explicit RealTime(uint64_t lead_ns = kLeadNs);
     // The clock, or the model's time where operations have run ahead of it.
     uint64_t now_ns() const override;
     void spend(uint64_t ns) override;
     void wait_until(uint64_t t_ns) override;
 
     // How far the model's time may run ahead of the clock before a wait sleeps.
-    static constexpr uint64_t kMayRunAheadNs = 500'000;
-    // The end of a sleep that the wait spins instead, for the wake-up's jitter.
-    static constexpr uint64_t kSpinNs = 5'000;
+    static constexpr uint64_t kLeadNs = 500'000;
+    // Without a lead: the end of a wait that is spun, as the scheduler's wake-ups jitter more.
+    static constexpr uint64_t kSpinNs = 200'000;
 
   private:
     uint64_t clock_ns() const;
+    void wait_whole(uint64_t t_ns);
 
     std::chrono::steady_clock::time_point start_;
+    uint64_t lead_ns_;
     // The latest moment a wait or an operation has come to, and the clock when last read: the
     // clock is at least there, so a wait within reach of it needs no new reading. Atomic: a
     // test rig reads the time from a thread of its own.

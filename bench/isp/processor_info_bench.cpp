@@ -12,8 +12,13 @@
 //          Programming Enable and three signature reads, the three fuse and lock reads; 5
 //          delay units a bit with the adapter detected, 2 units of lead-in a probe byte, each
 //          unit 5 x delay_factor modem-status reads at the simulator's cost for one.
-// Target: a ratio of 1.05 or below. The Info box is compared with the chip's bytes each time,
-// so that a broken command cannot pass for a fast one.
+// That floor leaves out what the simulator models beyond the protocol: the line changes, the
+// call of each sample, the opening and setting of the port. Target: a ratio of 1.05 or below.
+// So the figure is also printed against the same command in virtual time: every pause and every
+// modelled cost of the port, which leaves out only the program's own time and the system's
+// wake-ups. Goal: the virtual time at least 0.97 of the wall time.
+// The Info box is compared with the chip's bytes each time, so that a broken command cannot
+// pass for a fast one.
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +44,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kTargetRatio = 1.05;
+constexpr double kVirtualShareGoal = 0.97;
 constexpr double kDetectionMs = 2 * 150.0;
 constexpr double kPacedProbeMs = 3 * 5.0;
 constexpr double kCalibrationMs = 50.0;
@@ -69,16 +75,29 @@ class MainWindow : public vl::DialogHandler {
     vl::ProgramState& state_;
 };
 
+// The program on COM1 of a simulator: on the real clock with the program's own monotonic tick
+// clock, in virtual time with the simulator's.
 struct Program {
     explicit Program(vl::sim::SimOptions options)
-        : sim(std::move(options)), state(sim.serial(), clock, desktop) {
+        : sim(std::move(options)), state(sim.serial(), clock_of_run(), desktop) {
         vl::test::choose_port(state);
         state.main_window = &form;
         form.init();
     }
+    vl::TickClock& clock_of_run() {
+        return sim.options().real_time ? static_cast<vl::TickClock&>(real_clock) : sim.clock();
+    }
+    // Milliseconds on the clock of the run.
+    double now_ms() {
+        if (sim.options().real_time) {
+            return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch())
+                .count();
+        }
+        return static_cast<double>(sim.now_ns()) / 1e6;
+    }
 
     vl::sim::Simulator sim;
-    vl::posix::MonotonicTickClock clock;
+    vl::posix::MonotonicTickClock real_clock;
     vl::headless::ScriptedDesktop desktop;
     vl::ProgramState state;
     MainWindow handler{state};
@@ -95,12 +114,42 @@ double floor_ms(const vl::ProgramState& state, const vl::sim::SimCosts& costs) {
     return kWaitsMs + (instruction_bits * kUnitsPerBit + probe_units) * unit_ms;
 }
 
-void BM_ProcessorInfo(benchmark::State& bench) {
+// The command once, from the state a Read leaves: its length in ms on the clock of the run, or
+// a negative value when it did not end with the chip's Info box.
+double processor_info_ms(Program& program) {
+    const std::size_t boxes = program.desktop.messages().size();
+    const double start_ms = program.now_ms();
+    program.form.choose_menu(vl::ids::kMenuProcessorInfo);
+    const double length_ms = program.now_ms() - start_ms;
+    const auto& messages = program.desktop.messages();
+    if (messages.size() != boxes + 1 || messages.back().caption != "Info:" ||
+        messages.back().text != kExpectedInfo) {
+        return -1;
+    }
+    return length_ms;
+}
+
+vl::sim::SimOptions spi_only(bool real_time) {
     vl::sim::SimOptions options;
-    options.real_time = true;
+    options.real_time = real_time;
+    options.program_has_own_clock = real_time;
     options.record_trace = false;
     options.controller = vl::sim::presets::spi_only();
-    Program program(options);
+    return options;
+}
+
+// The command in virtual time, after a connect and a restart as in the timed runs.
+double virtual_processor_info_ms() {
+    Program program(spi_only(false));
+    if (vl::connect_controller(program.state) != vl::ConnectResult::Connected) {
+        return -1;
+    }
+    vl::restart_controller(program.state);
+    return processor_info_ms(program);
+}
+
+void BM_ProcessorInfo(benchmark::State& bench) {
+    Program program(spi_only(true));
     if (vl::connect_controller(program.state) != vl::ConnectResult::Connected) {
         bench.SkipWithError("no SPI link");
         return;
@@ -111,27 +160,33 @@ void BM_ProcessorInfo(benchmark::State& bench) {
         bench.PauseTiming();
         vl::restart_controller(program.state);
         bench.ResumeTiming();
-        const std::size_t boxes = program.desktop.messages().size();
-        const auto start = Clock::now();
-        program.form.choose_menu(vl::ids::kMenuProcessorInfo);
-        total_ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        ++rounds;
-        const auto& messages = program.desktop.messages();
-        if (messages.size() != boxes + 1 || messages.back().caption != "Info:" ||
-            messages.back().text != kExpectedInfo) {
+        const double length_ms = processor_info_ms(program);
+        if (length_ms < 0) {
             bench.SkipWithError("the command did not end with the chip's Info box");
             return;
         }
+        total_ms += length_ms;
+        ++rounds;
+    }
+    const double virtual_ms = virtual_processor_info_ms();
+    if (virtual_ms < 0) {
+        bench.SkipWithError("the command in virtual time did not end with the Info box");
+        return;
     }
     const double wall_ms = rounds > 0 ? total_ms / static_cast<double>(rounds) : 0;
     const double floor = floor_ms(program.state, program.sim.options().costs);
     const double ratio = wall_ms / floor;
+    const double share = virtual_ms / wall_ms;
     bench.counters["wall_ms"] = wall_ms;
     bench.counters["floor_ms"] = floor;
     bench.counters["ratio"] = ratio;
-    char label[96];
-    std::snprintf(label, sizeof label, "ratio %.3f against %.2f: %s", ratio, kTargetRatio,
-                  ratio <= kTargetRatio ? "within" : "ABOVE");
+    bench.counters["virtual_ms"] = virtual_ms;
+    bench.counters["virtual_share"] = share;
+    char label[160];
+    std::snprintf(label, sizeof label,
+                  "floor ratio %.3f against %.2f: %s; virtual %.3f of wall against %.2f: %s", ratio,
+                  kTargetRatio, ratio <= kTargetRatio ? "within" : "ABOVE", share,
+                  kVirtualShareGoal, share >= kVirtualShareGoal ? "within" : "BELOW");
     bench.SetLabel(label);
 }
 

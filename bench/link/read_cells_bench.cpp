@@ -7,8 +7,14 @@
 //         calibrated delay: 4 delay units a bit (5 with the adapter detected) and 2 units of
 //         lead-in a byte, each unit 5 x delay_factor modem-status reads at the simulator's
 //         cost for one.
-// Target: a ratio of 1.05 or below. The cells read are compared with the controller's, so a
-// broken link cannot pass for a fast one.
+// That floor leaves out what the simulator models beyond the protocol: on UART the write and
+// read calls, on SPI the line changes and the call of each sample besides the delay's own.
+// Target: a ratio of 1.05 or below.
+// Each figure is also printed against the same reads in virtual time: every pause, the wire and
+// every modelled cost of the port, so that only the program's own time and the system's
+// wake-ups are left out. Goal: the virtual time at least 0.97 of the wall time.
+// The cells read are compared with the controller's, so a broken link cannot pass for a fast
+// one.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +41,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kTargetRatio = 1.05;
+constexpr double kVirtualShareGoal = 0.97;
 constexpr double kBitsPerByte = 10.0;
 constexpr double kUartBaud = 19200.0;
 constexpr int kUartBytesPerRead = 2 + 3;  // 0x55 and the address; the three reply bytes
@@ -108,7 +115,29 @@ double spi_line_calls_ms(std::size_t reads, const vl::ProgramState& state,
     return static_cast<double>(reads) * kSpiBytesPerRead * kBitsPerSpiByte * bit_ns / 1e6;
 }
 
-// Reads every address once per iteration; reports the wall time of one Read and its ratio.
+// The same reads in virtual time on a fresh simulator with its own clock, after its own
+// connect: their length in ms, or a negative value when a cell read back wrong.
+double virtual_reads_ms(const vl::sim::SimOptions& real_options) {
+    vl::sim::SimOptions options = real_options;
+    options.real_time = false;
+    vl::sim::Simulator sim(options);
+    vl::headless::ScriptedDesktop desktop;
+    vl::ProgramState state(sim.serial(), sim.clock(), desktop);
+    vl::test::choose_port(state);
+    if (vl::connect_controller(state) != vl::ConnectResult::Connected) {
+        return -1;
+    }
+    const uint64_t start_ns = sim.now_ns();
+    for (const uint8_t address : read_addresses()) {
+        if (vl::read_param_byte(state, address) != sim.controller().cell(address)) {
+            return -1;
+        }
+    }
+    return static_cast<double>(sim.now_ns() - start_ns) / 1e6;
+}
+
+// Reads every address once per iteration; reports the wall time of one Read, its ratio to the
+// floor and the share the same reads take in virtual time.
 void run_reads(benchmark::State& bench, Program& program, double floor_ms) {
     const std::vector<uint8_t>& addresses = read_addresses();
     if (addresses.empty()) {
@@ -134,19 +163,30 @@ void run_reads(benchmark::State& bench, Program& program, double floor_ms) {
     }
     const double wall_ms = rounds > 0 ? total_ms / static_cast<double>(rounds) : 0;
     const double ratio = wall_ms / floor_ms;
+    const double virtual_ms = virtual_reads_ms(program.sim.options());
+    if (virtual_ms < 0) {
+        bench.SkipWithError("the reads in virtual time failed");
+        return;
+    }
+    const double share = virtual_ms / wall_ms;
     bench.counters["reads"] = static_cast<double>(addresses.size());
     bench.counters["wall_ms"] = wall_ms;
     bench.counters["floor_ms"] = floor_ms;
     bench.counters["ratio"] = ratio;
-    char label[96];
-    std::snprintf(label, sizeof label, "ratio %.3f against %.2f: %s", ratio, kTargetRatio,
-                  ratio <= kTargetRatio ? "within" : "ABOVE");
+    bench.counters["virtual_ms"] = virtual_ms;
+    bench.counters["virtual_share"] = share;
+    char label[160];
+    std::snprintf(label, sizeof label,
+                  "floor ratio %.3f against %.2f: %s; virtual %.3f of wall against %.2f: %s", ratio,
+                  kTargetRatio, ratio <= kTargetRatio ? "within" : "ABOVE", share,
+                  kVirtualShareGoal, share >= kVirtualShareGoal ? "within" : "BELOW");
     bench.SetLabel(label);
 }
 
 vl::sim::SimOptions real_time(vl::sim::ControllerConfig controller, vl::sim::Wiring wiring) {
     vl::sim::SimOptions options;
     options.real_time = true;
+    options.program_has_own_clock = true;
     options.controller = std::move(controller);
     options.wiring = wiring;
     options.record_trace = false;

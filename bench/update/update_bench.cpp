@@ -11,6 +11,11 @@
 //         the calibrated delay: 4 delay units a bit (5 with the adapter detected) and 2 units of
 //         lead-in a byte, each unit 5 x delay_factor modem-status reads at the simulator's cost
 //         for one. Shown beside the UART figure, against that floor.
+// Neither limit counts what the simulator models beyond the protocol: the write and read calls
+// (UART), the line changes and the call of each sample (SPI), the reading of the tick.
+// So each figure is also printed against the same programming pass in virtual time: every
+// pause, the wire and every modelled cost of the port, which leaves out only the program's own
+// time and the system's wake-ups. Goal: at least 0.97 of the rate in virtual time.
 // The controller's flash is compared with the file's bytes, so a broken update cannot pass for
 // a fast one.
 
@@ -21,6 +26,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +50,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kUartTarget = 0.95;
+constexpr double kVirtualShareGoal = 0.97;
 constexpr int kRecords = 8192;
 constexpr int kPages = kRecords / vl::kUpdatePageSize;
 constexpr double kBitsPerByte = 10.0;
@@ -62,23 +69,38 @@ constexpr double kSpiProgramMs = 40.0;
 constexpr int kLeadInUnits = 2;
 constexpr int kBitsPerSpiByte = 8;
 
-// The main form, noting when the programming pass starts and ends on screen.
+// The main form, noting when the programming pass starts and ends on screen, in seconds of the
+// clock it is given.
 class TimedForm : public vl::headless::HeadlessForm {
   public:
-    TimedForm() : HeadlessForm(vl::ids::kMainDialog) {}
+    explicit TimedForm(std::function<double()> now_s)
+        : HeadlessForm(vl::ids::kMainDialog), now_s_(std::move(now_s)) {}
     void repaint() override {
         HeadlessForm::repaint();
         const std::string text = item_text(vl::ids::kStatusField);
         if (!started && text == vl::kStatusUpdating) {
-            started = Clock::now();
+            started = now_s_();
         }
         if (started && !ended && text == "OK") {
-            ended = Clock::now();
+            ended = now_s_();
         }
     }
-    std::optional<Clock::time_point> started;
-    std::optional<Clock::time_point> ended;
+    std::optional<double> pass_s() const {
+        if (!started || !ended) {
+            return std::nullopt;
+        }
+        return *ended - *started;
+    }
+
+  private:
+    std::function<double()> now_s_;
+    std::optional<double> started;
+    std::optional<double> ended;
 };
+
+double wall_s() {
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
 
 // A directory of its own for the settings file and the update file.
 class Directory {
@@ -142,53 +164,85 @@ double spi_floor_per_s(const vl::ProgramState& state, const vl::sim::SimCosts& c
     return kRecords / (floor_ms / 1000.0);
 }
 
-// One update per iteration, each on a fresh controller; reports records a second and the ratio.
+// One update on a fresh controller: the length of its programming pass in seconds, or nothing
+// when the flash does not hold the file's bytes afterwards. In real time the program has its
+// own monotonic clock; in virtual time the simulator's.
+struct UpdateRun {
+    std::optional<double> pass_s;
+    double floor_per_s = 0;
+};
+
+UpdateRun update_once(const vl::sim::SimOptions& options, const Directory& directory,
+                      const std::string& path, const vl::sim::FlashBytes& bytes, bool uart) {
+    vl::sim::Simulator sim(options);
+    vl::posix::MonotonicTickClock real_clock;
+    vl::TickClock& clock =
+        options.real_time ? static_cast<vl::TickClock&>(real_clock) : sim.clock();
+    vl::headless::ScriptedDesktop desktop;
+    vl::ProgramState state(sim.serial(), clock, desktop);
+    vl::test::choose_port(state);
+    state.start_directory = directory.path();
+    TimedForm form(options.real_time ? std::function<double()>(wall_s)
+                                     : [&sim] { return static_cast<double>(sim.now_ns()) / 1e9; });
+    state.main_window = &form;
+    desktop.queue_file_choice(path);
+    desktop.queue_answer(vl::MessageResult::Ok);
+    vl::run_firmware_update(state, form);
+    UpdateRun run;
+    if (sim.controller().flash_pages() == vl::sim::flash_pages_holding(bytes)) {
+        run.pass_s = form.pass_s();
+    }
+    run.floor_per_s = uart ? uart_limit_per_s() : spi_floor_per_s(state, options.costs);
+    return run;
+}
+
+// One update per iteration, each on a fresh controller; reports records a second, the ratio to
+// the link's limit and the share of the rate the same pass reaches in virtual time.
 void run_updates(benchmark::State& bench, vl::sim::ControllerConfig controller,
                  vl::sim::Wiring wiring, bool uart) {
     const vl::sim::FlashBytes bytes = firmware_bytes();
     Directory directory;
     const std::string path = directory.put("V1011-1012.upd", update_file_bytes(bytes));
     directory.put("vlsetup.cfg", "COM1");
+    vl::sim::SimOptions options;
+    options.real_time = true;
+    options.program_has_own_clock = true;
+    options.controller = std::move(controller);
+    options.wiring = wiring;
+    options.record_trace = false;
     double pass_s = 0;
     double floor_per_s = 0;
     for (auto _ : bench) {
-        vl::sim::SimOptions options;
-        options.real_time = true;
-        options.controller = controller;
-        options.wiring = wiring;
-        options.record_trace = false;
-        vl::sim::Simulator sim(options);
-        vl::posix::MonotonicTickClock clock;
-        vl::headless::ScriptedDesktop desktop;
-        vl::ProgramState state(sim.serial(), clock, desktop);
-        vl::test::choose_port(state);
-        state.start_directory = directory.path();
-        TimedForm form;
-        state.main_window = &form;
-        desktop.queue_file_choice(path);
-        desktop.queue_answer(vl::MessageResult::Ok);
-        vl::run_firmware_update(state, form);
-        if (!form.started || !form.ended ||
-            sim.controller().flash_pages() != vl::sim::flash_pages_holding(bytes)) {
+        const UpdateRun run = update_once(options, directory, path, bytes, uart);
+        if (!run.pass_s) {
             bench.SkipWithError("the update did not leave the file's bytes in the flash");
             return;
         }
-        pass_s += std::chrono::duration<double>(*form.ended - *form.started).count();
-        floor_per_s = uart ? uart_limit_per_s() : spi_floor_per_s(state, options.costs);
+        pass_s += *run.pass_s;
+        floor_per_s = run.floor_per_s;
+    }
+    options.real_time = false;
+    const UpdateRun virtual_run = update_once(options, directory, path, bytes, uart);
+    if (!virtual_run.pass_s) {
+        bench.SkipWithError("the update in virtual time did not leave the file's bytes");
+        return;
     }
     const double per_s = kRecords / (pass_s / static_cast<double>(bench.iterations()));
     const double ratio = per_s / floor_per_s;
+    const double virtual_per_s = kRecords / *virtual_run.pass_s;
+    const double share = per_s / virtual_per_s;
     bench.counters["records_per_s"] = per_s;
     bench.counters["limit_per_s"] = floor_per_s;
     bench.counters["ratio"] = ratio;
-    char label[112];
-    if (uart) {
-        std::snprintf(label, sizeof label, "%.1f records/s, %.3f of the wire limit %.1f: %s", per_s,
-                      ratio, floor_per_s, ratio >= kUartTarget ? "within" : "BELOW");
-    } else {
-        std::snprintf(label, sizeof label, "%.1f records/s, %.3f of the SPI floor %.1f", per_s,
-                      ratio, floor_per_s);
-    }
+    bench.counters["virtual_per_s"] = virtual_per_s;
+    bench.counters["virtual_share"] = share;
+    char label[192];
+    const char* limit_name = uart ? "wire limit" : "SPI floor";
+    const char* verdict = !uart ? "" : ratio >= kUartTarget ? " within" : " BELOW";
+    std::snprintf(label, sizeof label,
+                  "%.1f records/s, %.3f of the %s %.1f%s; %.3f of virtual %.1f against %.2f: %s",
+                  per_s, ratio, limit_name, floor_per_s, verdict, share, virtual_per_s,
+                  kVirtualShareGoal, share >= kVirtualShareGoal ? "within" : "BELOW");
     bench.SetLabel(label);
 }
 

@@ -100,7 +100,8 @@ class ControllerRig {
 
     mutable std::mutex mutex_;
     sim::SimOptions options_;
-    sim::RealTime time_;
+    // The program waits on its own clock: the model keeps exactly to the monotonic clock.
+    sim::RealTime time_{0};
     bool trace_enabled_ = false;
     sim::LineTrace trace_{time_, trace_enabled_};
     sim::SimController controller_;

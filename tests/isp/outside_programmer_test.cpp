@@ -78,6 +78,7 @@ class SimulatedLines {
     static sim::SimOptions options_for(const sim::ProgrammingChip& chip) {
         sim::SimOptions options;
         options.real_time = true;
+        options.program_has_own_clock = true;  // avrdude's
         options.controller.chip = chip;
         return options;
     }
