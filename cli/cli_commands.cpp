@@ -187,6 +187,11 @@ int write(const CliOptions& o, CliEnvironment& env, CliSession& session) {
         return dry_run(o, env, session, held);
     }
     if (const int status = session.run_window_command(ids::kWriteButton); status != kExitOk) {
+        // The box names the field as the window labels it; the set's key goes with it.
+        const auto key = param_set_key_of_control(session.form.focused_item());
+        if (session.outcome().failure == Failure::ValueRefused && key) {
+            env.err << o.file << ": the value refused is " << *key << '\n';
+        }
         return status;
     }
     if (o.json) {

@@ -166,4 +166,33 @@ std::optional<SetRefusal> show_param_set(ProgramState& state, DialogWindow& form
     return std::nullopt;
 }
 
+std::optional<std::string_view> param_set_key_of_control(int control) {
+    struct ControlKey {
+        int control;
+        std::string_view key;
+    };
+    // The controls Write's checks refuse, each with the value of the set it shows.
+    static constexpr ControlKey kKeys[] = {
+        {ids::kFullSpeedField, "full_speed_pulse_ms"},
+        {ids::kNeutralField, "neutral_pulse_ms"},
+        {ids::kStopField, "stop_pulse_ms"},
+        {ids::kTimingList, "timing"},
+        {ids::kControlSpeedField, "control_speed"},
+        {ids::kStartupPowerField, "startup_power"},
+        {ids::kSwitching156Radio, "switching_frequency"},
+        {ids::kUndervoltageSwitchOff, "undervoltage_mode"},
+        {ids::kGovernorSettingsButton, "governor_max_frequency_hz"},
+        {ids::kLogTransmitterField, "log_transmitter_failures"},
+        {ids::kLogOvertempField, "log_overtemperature"},
+        {ids::kLogUndervoltageField, "log_undervoltage"},
+        {ids::kLogBlockedMotorField, "log_blocked_motor"},
+    };
+    for (const ControlKey& entry : kKeys) {
+        if (entry.control == control) {
+            return entry.key;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace vl

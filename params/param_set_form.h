@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "core/program_state.h"
 #include "params/param_set.h"
@@ -28,5 +29,10 @@ ParamSet param_set_from_form(const ProgramState& state, const DialogWindow& form
 // the entry (`entered`).
 uint16_t pulse_word_to_store(const ProgramState& state, const DialogWindow& form, std::size_t which,
                              uint16_t entered);
+
+// The key of the set file's value that the main form's control shows, for telling which value of
+// a set a check refused (Write puts the focus into the control to correct); nothing for a
+// control that shows no value of a set.
+[[nodiscard]] std::optional<std::string_view> param_set_key_of_control(int control);
 
 }  // namespace vl

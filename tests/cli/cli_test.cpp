@@ -13,6 +13,7 @@
 #include "app/kept_sets.h"
 #include "cli/cli_output.h"
 #include "core/program_version.h"
+#include "params/param_set_form.h"
 #include "sim/controller_presets.h"
 #include "tests/cli/cli_rig.h"
 #include "tests/controller/settings_fixture.h"
@@ -197,6 +198,42 @@ TEST(Cli, HelpOfEveryCommandListsTheExitCodes) {
         EXPECT_EQ(run.status, 0) << command;
         EXPECT_NE(run.out.find("  77  no permission for the port"), std::string::npos) << command;
     }
+}
+
+TEST(Cli, ARefusedValueIsNamedByItsKeyInTheSet) {
+    CliRig rig;
+    struct Case {
+        std::function<void(ParamSet&)> change;
+        const char* box;
+        const char* key;
+    };
+    const Case cases[] = {
+        {[](ParamSet& s) { s.control_speed = 60; }, "Error!: Softanlauf 1 - 50!", "control_speed"},
+        {[](ParamSet& s) { s.stop_ms = s.full_speed_ms; }, "", "stop_pulse_ms"},
+    };
+    for (const Case& c : cases) {
+        ParamSet set = rig.read_set();
+        c.change(set);
+        const CliRun run = rig.run({"write", rig.save("set.json", set)});
+        EXPECT_EQ(run.status, 65) << run.err;
+        EXPECT_NE(run.err.find(c.box), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(rig.path("set.json") + ": the value refused is " + c.key + "\n"),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_EQ(rig.writes_logged(), 0);
+}
+
+TEST(Cli, EveryKeyAControlNamesIsOneOfTheSetFile) {
+    const auto keys = nlohmann::json::parse(param_set_json(ParamSet{}));
+    int named = 0;
+    for (int control = 1000; control < 1300; ++control) {
+        if (const auto key = param_set_key_of_control(control)) {
+            EXPECT_TRUE(keys.contains(std::string(*key))) << *key;
+            ++named;
+        }
+    }
+    EXPECT_GE(named, 5);
 }
 
 TEST(Cli, DryRunShowsWhatWouldChangeAndTheCellsUnderIt) {
