@@ -435,15 +435,16 @@ void run_update(ProgramState& state, DialogWindow& main_window) {
     if (!take_chosen_file(state, run)) {
         return;
     }
+    // Reaching the controller and checking the file take some seconds: the line under the
+    // StatusField says so all along.
+    main_window.set_status_detail(filled(kDetailChecking, "{file}", state.update_file_name));
     show_status_busy(state, state.update_file_name);
     if (!connect_for_command(state, main_window)) {
         return;
     }
-    // Reaching the controller may have blanked the StatusField; the checks that follow take a
-    // while, and the user sees which file they are about.
+    // Reaching the controller may have blanked the StatusField; the user sees again which file
+    // the checks are about.
     show_status_busy(state, state.update_file_name);
-    main_window.set_status_detail(filled(kDetailChecking, "{file}", state.update_file_name));
-    main_window.repaint();
     const uint8_t major = read_param_byte(state, addr::kVersionMajor);
     state.identity.version_word = major * 256 + read_param_byte(state, addr::kVersionMinor);
     const std::optional<std::string_view> confirmation = check_version(state);

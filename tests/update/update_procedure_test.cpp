@@ -401,8 +401,11 @@ TEST(UpdateQuestion, TheDetailNamesTheFileTheVersionsAndWhatNotToDo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UpdateRig rig(c.controller);
+        std::string line_meanwhile;
+        rig.desktop.on_question = [&] { line_meanwhile = rig.form.status_detail(); };
         // Cancelled: the question is all that is looked at.
         rig.update_with(rig.put_plain(byte_range(0x40, 4), c.file_name), MessageResult::Cancel);
+        EXPECT_EQ(line_meanwhile, "Update " + c.file_name + ": Regler und Datei werden geprüft");
         ASSERT_EQ(rig.desktop.messages().size(), 1u) << rig.boxes();
         const headless::RecordedMessage& question = rig.desktop.messages()[0];
         EXPECT_EQ(question.caption, "Warning!");

@@ -64,15 +64,25 @@ inline std::string plain_text(const std::vector<std::string>& lines) {
 inline const std::string kFittingName = "V1011-1012.upd";
 
 // A desktop whose event dispatch runs what a test gives it, as a user's clicks would arrive
-// while the update lets the window handle its events.
+// while the update lets the window handle its events; and that runs on_question as the
+// update's question is asked, to look at the window meanwhile.
 class DispatchingDesktop : public headless::ScriptedDesktop {
   public:
     std::function<void()> on_dispatch;
+    std::function<void()> on_question;
     void dispatch_pending_events() override {
         ScriptedDesktop::dispatch_pending_events();
         if (on_dispatch) {
             on_dispatch();
         }
+    }
+    MessageResult detailed_question_box(DialogWindow* owner, const std::string& text,
+                                        const std::string& caption,
+                                        const std::string& detail) override {
+        if (on_question) {
+            on_question();
+        }
+        return ScriptedDesktop::detailed_question_box(owner, text, caption, detail);
     }
 };
 
