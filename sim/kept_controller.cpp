@@ -105,14 +105,16 @@ std::string format_kept_controller(const KeptController& kept) {
     for (std::size_t first = 0; first < kEepromSize; first += kCellsPerLine) {
         text += "cells " + hex_byte(static_cast<unsigned>(first));
         for (std::size_t at = first; at < first + kCellsPerLine; ++at) {
-            text += " " + hex_byte(kept.cells[at]);
+            text += ' ';  // appended apart: GCC 12 at -O3 warns wrongly of " " + string
+            text += hex_byte(kept.cells[at]);
         }
         text += "\n";
     }
     for (const auto& [number, page] : kept.flash) {
         text += "page " + hex_byte(number);
         for (const uint8_t byte : page) {
-            text += " " + hex_byte(byte);
+            text += ' ';
+            text += hex_byte(byte);
         }
         text += "\n";
     }

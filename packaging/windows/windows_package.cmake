@@ -39,5 +39,5 @@ if(VL_BUILD_TESTS)
   find_program(VL_XDOTOOL xdotool REQUIRED)
   add_test(NAME win32gui_installer_test
     COMMAND ${PROJECT_SOURCE_DIR}/tests/win32gui/installer_test.sh ${VL_INSTALLER})
-  set_tests_properties(win32gui_installer_test PROPERTIES TIMEOUT 300)
+  set_tests_properties(win32gui_installer_test PROPERTIES RUN_SERIAL ON TIMEOUT 300)
 endif()
