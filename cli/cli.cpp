@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "backends/backends.h"
 #include "cli/cli_commands.h"
 #include "cli/exit_status.h"
 #include "cli/system_port.h"
@@ -100,10 +101,12 @@ void add_commands(CLI::App& app, CliOptions& o) {
     }
 }
 
-// The port and clock of the run: the ones given by the caller, the simulator, or the real ones.
+// The port and clock of the run: the ones given by the caller, the simulator, or the real ones;
+// beside them always the system's port inventory and facts, which tell why a port does not open
+// as the window tells it.
 struct Backend {
     std::unique_ptr<sim::Simulator> simulator;
-    SystemPort system;
+    SystemBackends system;
     std::unique_ptr<sim::KeptControllerFile> kept;  // the simulator's state between runs
     SerialDevice* serial = nullptr;
     TickClock* clock = nullptr;
@@ -111,6 +114,7 @@ struct Backend {
 
 Backend make_backend(const CliOptions& o, const CliEnvironment& env) {
     Backend backend;
+    backend.system = make_backends(env.start_directory, FrontEnd::CommandLine, env.system);
     if (env.serial != nullptr && env.clock != nullptr) {
         backend.serial = env.serial;
         backend.clock = env.clock;
@@ -128,7 +132,6 @@ Backend make_backend(const CliOptions& o, const CliEnvironment& env) {
         backend.serial = &backend.simulator->serial();
         backend.clock = &backend.simulator->clock();
     } else {
-        backend.system = make_system_port(env.start_directory);
         backend.serial = backend.system.serial.get();
         backend.clock = backend.system.clock.get();
     }
@@ -150,7 +153,8 @@ int run_controller_command(const CliOptions& o, CliEnvironment& env) {
     Backend backend = make_backend(o, env);
     CliSession session(*backend.serial, *backend.clock, env.err, env.start_directory,
                        env.sets_directory);
-    session.desktop.set_parallel_port_usable(parallel_port_usable());
+    wire_backends(session.state, backend.system);
+    session.desktop.set_parallel_port_usable(backend.system.parallel_port_usable);
     session.desktop.set_colour(env.colour);
     session.choose_port(*port);
     const int status = run_session_command(o, env, session);

@@ -10,6 +10,7 @@
 
 #include "app/kept_sets.h"
 #include "app/shell.h"
+#include "backends/backends.h"
 #include "core/program_state.h"
 #include "core/program_version.h"
 #include "gui/program_icon.h"
@@ -17,9 +18,6 @@
 #include "gui/qt_start.h"
 #include "gui/qt_translation.h"
 #include "gui/user_guide.h"
-#include "posix/monotonic_tick_clock.h"
-#include "posix/port_inventory.h"
-#include "posix/posix_serial_device.h"
 #include "sim/kept_controller.h"
 #include "sim/simulator.h"
 
@@ -43,8 +41,8 @@ int run_simulated(vl::Desktop& desktop, const std::string& start_directory, bool
     vl::ProgramState state(simulator.serial(), simulator.clock(), desktop, start_directory);
     // The simulator stands behind every COM name, but the ports file and the adapters are real:
     // the port assignment works on them as without --simulate.
-    vl::posix::PosixPortInventory inventory(start_directory);
-    state.port_inventory = &inventory;
+    const vl::SystemBackends backends = vl::make_backends(start_directory, vl::FrontEnd::Window);
+    vl::wire_backends(state, backends);
     state.sets_directory = vl::default_sets_directory();
     state.help_file = vl::gui::user_guide_path();
     state.simulated = true;
@@ -57,12 +55,9 @@ int run_simulated(vl::Desktop& desktop, const std::string& start_directory, bool
 }
 
 int run_on_serial_ports(vl::Desktop& desktop, const std::string& start_directory) {
-    // The ports file belongs to the start directory, whatever directory is current later.
-    vl::posix::PosixSerialDevice serial(start_directory);
-    vl::posix::MonotonicTickClock clock;
-    vl::ProgramState state(serial, clock, desktop, start_directory);
-    vl::posix::PosixPortInventory inventory(start_directory);
-    state.port_inventory = &inventory;
+    const vl::SystemBackends backends = vl::make_backends(start_directory, vl::FrontEnd::Window);
+    vl::ProgramState state(*backends.serial, *backends.clock, desktop, start_directory);
+    vl::wire_backends(state, backends);
     state.sets_directory = vl::default_sets_directory();
     state.help_file = vl::gui::user_guide_path();
     return vl::start_program(state);

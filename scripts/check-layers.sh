@@ -16,7 +16,8 @@ set -eu
 root=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
 cd "$root"
 
-# Every file of the tree (so that an include can be told to be one of ours), in name order.
+# Every file of the tree (so that an include can be told to be one of ours), in name order, into
+# one awk program (quoted for the shell: no apostrophe may stand in it, comments included).
 find . -path './.*' -prune -o -path './build*' -prune -o -type f -print | sed 's|^\./||' |
     LC_ALL=C sort | awk '
 function words(list, set,    parts, n, i) {
@@ -29,7 +30,8 @@ BEGIN {
     commands = "params update isp motor"
     subsystems = "app " commands " " subsystems_below_commands
     backends = "posix win32 sim headless"
-    words(subsystems " " backends " gui win32gui cli vlupd tests bench fuzz packaging", known)
+    front_ends = "gui win32gui cli vlupd"
+    words(subsystems " " backends " backends " front_ends " tests bench fuzz packaging", known)
 }
 
 # The folders of ours that a file in folder f may include, itself always among them; "*" for
@@ -48,10 +50,12 @@ function allowed_folders(f) {
     # dialog templates.
     if (f == "posix" || f == "win32" || f == "sim") return f " platform"
     if (f == "headless") return "headless platform resources"
-    # Front ends wire backends into the state and run the subsystems; only gui/ is Qt.
-    if (f == "gui" || f == "cli" || f == "vlupd") return f " " subsystems " " backends
-    # The native Win32 window, a front end beside gui/.
-    if (f == "win32gui") return "win32gui " subsystems " " backends
+    # The backends of the system, made once for the front ends: one of each interface.
+    if (f == "backends") return "backends core platform posix win32"
+    # Front ends wire backends into the state and run the subsystems; only gui/ is Qt. The
+    # native Win32 window is a front end beside gui/.
+    if (f == "gui" || f == "cli" || f == "vlupd" || f == "win32gui")
+        return f " " subsystems " " backends " backends"
     if (f == "tests" || f == "bench" || f == "fuzz") return "*"
     # Build-time helpers of the package (the icon sizes), no part of the program.
     if (f == "packaging") return "packaging"

@@ -50,7 +50,8 @@ class CliRig {
                                 .start_directory = directory.path(),
                                 .sets_directory = sets_directory(),
                                 .serial = port != nullptr ? port : &sim.serial(),
-                                .clock = &sim.clock()};
+                                .clock = &sim.clock(),
+                                .system = system};
         if (std::find(args.begin(), args.end(), "--port") == args.end()) {
             args.insert(args.begin(), {"--port", "COM1"});
         }
@@ -84,6 +85,7 @@ class CliRig {
     sim::Simulator sim;
     TempDirectory directory;
     SerialDevice* port = nullptr;  // in place of the simulator's port
+    posix::SystemPaths system;     // where the port inventory finds the devices
 };
 
 inline sim::SimOptions with_controller(sim::ControllerConfig config) {

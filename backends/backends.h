@@ -1,0 +1,42 @@
+#pragma once
+// The system's own implementations of the platform interfaces, made in one place for every front
+// end (the Qt window, the native window, the command line): the serial port that opens COM1 to
+// COM8, the tick clock, the port inventory that tells why a port does not open, and the facts
+// the desktop reports about the system. backends_posix.cpp and backends_win32.cpp make them; a
+// front end that runs on the simulator takes its port and clock instead and keeps the rest.
+
+#include <memory>
+#include <string>
+
+#include "core/program_state.h"
+#include "platform/port_inventory.h"
+#include "platform/serial_device.h"
+#include "platform/tick_clock.h"
+#include "posix/port_inventory.h"
+
+namespace vl {
+
+enum class FrontEnd {
+    Window,       // COM1 to COM8 only; the clock's fine timing is taken per job
+    CommandLine,  // also a device named by its path; the whole run is one job
+};
+
+struct SystemBackends {
+    std::unique_ptr<SerialDevice> serial;
+    std::unique_ptr<TickClock> clock;
+    // Nothing where the system tells nothing about its ports beyond their names.
+    std::unique_ptr<PortInventory> port_inventory;
+    // Whether the old parallel-port access could be had (never on Linux).
+    bool parallel_port_usable = false;
+};
+
+// The backends for a front end whose ports file (where the system has one) lies in
+// start_directory. system_paths: where Linux shows its devices (tests give a tree of their own);
+// other systems ignore it.
+SystemBackends make_backends(const std::string& start_directory, FrontEnd front_end,
+                             const posix::SystemPaths& system_paths = {});
+
+// Gives the state what the backends know beyond its port and clock: the port inventory.
+void wire_backends(ProgramState& state, const SystemBackends& backends);
+
+}  // namespace vl
