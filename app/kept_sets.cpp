@@ -6,8 +6,11 @@
 #include <iterator>
 
 #include "app/param_set_file.h"
+#include "app/update_window.h"
+#include "core/message_box.h"
 #include "params/param_set_form.h"
 #include "params/read_parameters.h"
+#include "params/write_parameters.h"
 #include "platform/file_system.h"
 #include "platform/user_environment.h"
 
@@ -169,9 +172,46 @@ void read_and_keep_set(ProgramState& state, DialogWindow& main_window) {
         return;
     }
     state.last_read_set = param_set_json(param_set_from_form(state, main_window));
-    std::string error;
-    // A set that cannot be kept must not fail the Read, nor show in the window.
-    static_cast<void>(keep_read_set(state, error));
+    // A set that cannot be kept must not fail the Read; the status detail tells it.
+    state.keep_error.clear();
+    state.last_read_set_kept = keep_read_set(state, state.keep_error);
+}
+
+bool keep_current_set_first(ProgramState& state, DialogWindow& main_window) {
+    if (state.last_read_set.empty() || state.last_read_set_kept) {
+        return true;
+    }
+    state.keep_error.clear();
+    state.last_read_set_kept = keep_read_set(state, state.keep_error);
+    if (state.last_read_set_kept) {
+        return true;
+    }
+    const MessageResult answer = state.desktop.message_box(
+        &main_window,
+        std::string(kSetNotKeptQuestion) + state.keep_error + std::string(kSetNotKeptGoOn),
+        std::string(kSetNotKeptCaption), MessageButtons::OkCancel);
+    if (answer == MessageResult::Cancel) {
+        record_failure(state, Failure::NotSaved);
+        return false;
+    }
+    return true;
+}
+
+void write_keeping_set(ProgramState& state, DialogWindow& main_window) {
+    if (!keep_current_set_first(state, main_window)) {
+        return;
+    }
+    write_parameters(state, main_window);
+    if (!state.outcome.failed()) {
+        state.last_read_set = param_set_json(param_set_from_form(state, main_window));
+        state.last_read_set_kept = false;
+    }
+}
+
+void update_keeping_set(ProgramState& state, DialogWindow& main_window) {
+    if (keep_current_set_first(state, main_window)) {
+        run_update_in_window(state, main_window);
+    }
 }
 
 }  // namespace vl

@@ -49,7 +49,25 @@ inline constexpr std::size_t kKeptSetsPerController = 200;
 std::vector<KeptSet> list_kept_sets(const std::string& directory);
 
 // The Read command of the main window: the Read, and on success its set noted as the last one
-// read and kept beside it.
+// read and kept beside it. A set that cannot be kept leaves the Read as it is; the status detail
+// says why (state.keep_error).
 void read_and_keep_set(ProgramState& state, DialogWindow& main_window);
+
+// Keeps the controller's current set (state.last_read_set) before a command changes the
+// controller, unless it is kept already. When it cannot be kept, a box gives the reason and asks:
+// OK goes on without it, Cancel stops (Failure::NotSaved). True when the command may go on.
+[[nodiscard]] bool keep_current_set_first(ProgramState& state, DialogWindow& main_window);
+
+// Schreiben of the main window: the controller's current set kept first; after a Write that
+// succeeded, the set written is the controller's current one (not kept yet).
+void write_keeping_set(ProgramState& state, DialogWindow& main_window);
+// The firmware update of the main window, the controller's current set kept first.
+void update_keeping_set(ProgramState& state, DialogWindow& main_window);
+
+// The question when the current set cannot be kept, followed by the reason.
+inline constexpr std::string_view kSetNotKeptQuestion =
+    "Der aktuelle Parametersatz des Reglers konnte nicht gesichert werden:\n";
+inline constexpr std::string_view kSetNotKeptGoOn = "\nTrotzdem fortfahren?";
+inline constexpr std::string_view kSetNotKeptCaption = "Warning!";
 
 }  // namespace vl

@@ -8,7 +8,6 @@
 #include "app/port_choice.h"
 #include "app/shell.h"
 #include "app/status_detail.h"
-#include "app/update_window.h"
 #include "isp/processor_info.h"
 #include "motor/governor_dialog.h"
 #include "motor/speed_measurement.h"
@@ -59,9 +58,9 @@ constexpr CommandRow kMainWindowRows[] = {
     {ids::kMenuServicePage, service_page},
     {ids::kMenuHelpFile, help_file},
     {ids::kReadButton, read_and_keep_set},
-    {ids::kWriteButton, write_parameters},
+    {ids::kWriteButton, write_keeping_set},
     {ids::kMenuLockFunctions, open_lock_functions},
-    {ids::kMenuUpdate, run_update_in_window},
+    {ids::kMenuUpdate, update_keeping_set},
     {ids::kMenuSaveParamSet, save_param_set},
     {ids::kMenuLoadParamSet, load_param_set},
     {ids::kMenuKeptSets, open_kept_sets},

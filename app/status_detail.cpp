@@ -42,13 +42,23 @@ std::string form_part(const ProgramState& state) {
     return {};
 }
 
+// Why the controller's set read last is not among the kept sets, when keeping it failed.
+std::string kept_part(const ProgramState& state) {
+    if (state.last_read_set.empty() || state.last_read_set_kept || state.keep_error.empty()) {
+        return {};
+    }
+    return with(kSetNotKept, "{reason}", state.keep_error);
+}
+
 }  // namespace
 
 std::string status_detail_text(const ProgramState& state) {
     std::string text = port_part(state);
-    if (const std::string form = form_part(state); !form.empty()) {
-        text += kSeparator;
-        text += form;
+    for (const std::string& part : {form_part(state), kept_part(state)}) {
+        if (!part.empty()) {
+            text += kSeparator;
+            text += part;
+        }
     }
     return text;
 }

@@ -21,6 +21,7 @@ inline constexpr std::string_view kPortSimulated = "Port: {port} (Simulation)";
 inline constexpr std::string_view kSetLoaded =
     "Parametersatz {name} geladen, noch nicht geschrieben";
 inline constexpr std::string_view kValuesStale = "Werte nicht mehr aktuell: bitte neu lesen";
+inline constexpr std::string_view kSetNotKept = "Parametersatz nicht gesichert: {reason}";
 inline constexpr std::string_view kSeparator = "  –  ";
 
 }  // namespace status_detail

@@ -107,6 +107,9 @@ int read(const CliOptions& o, CliEnvironment& env, CliSession& session) {
     if (const int status = read_controller(session); status != kExitOk) {
         return status;
     }
+    if (const std::string reason = set_not_kept(session); !reason.empty()) {
+        env.err << "warning: the set read is not among the kept sets: " << reason << '\n';
+    }
     const ParamSet set = param_set_from_form(session.state, session.form);
     if (o.output.empty()) {
         if (o.json) {
@@ -181,6 +184,9 @@ int dry_run(const CliOptions& o, CliEnvironment& env, CliSession& session, const
 int write(const CliOptions& o, CliEnvironment& env, CliSession& session) {
     ParamSet held;
     if (const int status = read_and_show_set(o, env, session, &held); status != kExitOk) {
+        return status;
+    }
+    if (const int status = require_set_kept(env, session, "write"); status != kExitOk) {
         return status;
     }
     if (o.dry_run) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "cli/cli_commands.h"
+#include "cli/cli_session.h"
+#include "cli/exit_status.h"
 #include "core/decimal_text.h"
 #include "platform/file_system.h"
 #include "resources/ids.h"
@@ -47,6 +49,23 @@ inline std::string output_place_refusal(const std::string& path) {
 // The Read of the main window; its status, 0 once the form shows the controller.
 inline int read_controller(CliSession& session) {
     return session.run_window_command(ids::kReadButton);
+}
+
+// Why the set the Read just got could not be kept among the kept sets; "" when it was kept (or
+// no directory keeps sets).
+inline std::string set_not_kept(const CliSession& session) {
+    return session.state.last_read_set_kept ? std::string() : session.state.keep_error;
+}
+
+// Before a command changes the controller its current set must be kept: 0, or 73 with why.
+inline int require_set_kept(CliEnvironment& env, const CliSession& session, std::string_view what) {
+    const std::string reason = set_not_kept(session);
+    if (reason.empty()) {
+        return kExitOk;
+    }
+    env.err << what << ": the controller's current set cannot be kept (" << reason
+            << "); nothing was changed\n";
+    return kExitCannotCreate;
 }
 
 }  // namespace vl::cli

@@ -87,6 +87,19 @@ class Listening {
     Observer*& slot_;
 };
 
+// The update changes the controller's firmware, after which its values count as not read: its
+// current set is read and kept first. A controller whose values cannot be read (no RC setup, a
+// version this program does not serve) has nothing to keep, and the update's own checks decide.
+int keep_set_before_update(CliEnvironment& env, CliSession& session) {
+    const int status = read_controller(session);
+    const Failure failure = session.outcome().failure;
+    if (status != kExitOk) {
+        return failure == Failure::NotSetUp || failure == Failure::IdentityRefused ? kExitOk
+                                                                                   : status;
+    }
+    return require_set_kept(env, session, "update");
+}
+
 // The signal that asked the update to stop; 0 while none did. A signal handler may only set such a
 // flag, so it is the one value of the process the handler and the update share.
 volatile std::sig_atomic_t stop_signal = 0;
@@ -135,6 +148,9 @@ int update_firmware(const CliOptions& o, CliEnvironment& env, CliSession& sessio
     if (const auto reason = not_an_update_file(o.file)) {
         env.err << o.file << ": " << *reason << '\n';
         return kExitNoInput;
+    }
+    if (const int status = keep_set_before_update(env, session); status != kExitOk) {
+        return status;
     }
     std::error_code failed;
     session.desktop.queue_file_choice(fs::absolute(o.file, failed).string());

@@ -145,7 +145,11 @@ struct ProgramState {
     // keeps none.
     std::string sets_directory;
     // The parameter set of the last successful Read, as its file holds it; empty before one.
+    // After a Write it is the set written, which the controller then holds.
     std::string last_read_set;
+    // Whether last_read_set is kept among the kept sets; when it could not be, why.
+    bool last_read_set_kept = false;
+    std::string keep_error;
     // The main window while it is open, and the window that receives StatusField output.
     DialogWindow* main_window = nullptr;
     DialogWindow* current_window = nullptr;

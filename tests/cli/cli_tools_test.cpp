@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <csignal>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -86,21 +87,28 @@ TEST(CliUpdate, RefusalsHaveTheirStatus) {
     EXPECT_EQ(page_commands(rig), 0);
 }
 
-// A port that raises a signal in the middle of the update, as the user's Ctrl-C or a kill would:
-// while the second page is being loaded.
-class SignalInSecondPage : public ForwardingSerialDevice {
+// A port on which something happens while the second page of the update is being loaded: a
+// signal raised, as the user's Ctrl-C or a kill would, or the controller falling silent.
+class InSecondPage : public ForwardingSerialDevice {
   public:
-    SignalInSecondPage(sim::Simulator& sim, int signal_number)
-        : ForwardingSerialDevice(sim.serial()), sim_(sim), signal_number_(signal_number) {}
+    InSecondPage(sim::Simulator& sim, std::function<void()> event)
+        : ForwardingSerialDevice(sim.serial()), sim_(sim), event_(std::move(event)) {}
     bool get_modem_status(uint32_t& status) override {
-        if (!raised_ && loads() >= 64 + 10) {
-            raised_ = true;
-            std::raise(signal_number_);
-        }
+        happen();
         return ForwardingSerialDevice::get_modem_status(status);
+    }
+    std::size_t write(const uint8_t* data, std::size_t n) override {
+        happen();
+        return ForwardingSerialDevice::write(data, n);
     }
 
   private:
+    void happen() {
+        if (!happened_ && loads() >= 64 + 10) {
+            happened_ = true;
+            event_();
+        }
+    }
     int loads() {
         int loads = 0;
         for (const auto& record : sim_.controller().command_log()) {
@@ -110,8 +118,8 @@ class SignalInSecondPage : public ForwardingSerialDevice {
     }
 
     sim::Simulator& sim_;
-    int signal_number_;
-    bool raised_ = false;
+    std::function<void()> event_;
+    bool happened_ = false;
 };
 
 // An update that stops after its first page says first that the firmware is incomplete and
@@ -124,19 +132,18 @@ TEST(CliUpdate, AnInterruptedUpdateSaysTheFirmwareIsIncomplete) {
         "Bitte das Update mit derselben Datei erneut ausführen: V1011-1012.upd\n";
     sim::SimOptions vanishing;
     vanishing.port_vanishes_after_pages = 1;
-    sim::SimOptions silent;
-    silent.wiring = sim::Wiring::UartLink;
-    silent.controller.faults.uart_silent_after_replies = 3 + 2 + 66 + 4;
+    sim::SimOptions uart;
+    uart.wiring = sim::Wiring::UartLink;
     const struct {
         const char* name;
         sim::SimOptions options;
-        int signal_number;  // 0: none
+        int signal_number;  // 0: none; -1: the controller falls silent in page 2
         int status;
         int pages;  // programmed before the update stopped
     } cases[] = {
         {"the adapter pulled out", vanishing, 0, 69, 1},
         // The silent controller still programs page 2; its answer never comes.
-        {"the line lost", silent, 0, 74, 2},
+        {"the line lost", uart, -1, 74, 2},
         {"SIGINT", {}, SIGINT, 130, 2},
         {"SIGTERM", {}, SIGTERM, 143, 2},
         {"SIGHUP", {}, SIGHUP, 129, 2},
@@ -144,9 +151,15 @@ TEST(CliUpdate, AnInterruptedUpdateSaysTheFirmwareIsIncomplete) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CliRig rig(c.options);
-        SignalInSecondPage signalling(rig.sim, c.signal_number);
+        InSecondPage event(rig.sim, [&] {
+            if (c.signal_number > 0) {
+                std::raise(c.signal_number);
+            } else {
+                rig.sim.controller().faults().uart_silent_after_replies = 0;
+            }
+        });
         if (c.signal_number != 0) {
-            rig.port = &signalling;
+            rig.port = &event;
         }
         const CliRun run = rig.run({"update", "--yes", put_update(rig, "V1011-1012.upd")});
         EXPECT_EQ(run.status, c.status) << run.err;

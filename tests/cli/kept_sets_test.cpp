@@ -15,6 +15,7 @@
 #include "params/param_set_form.h"
 #include "tests/cli/cli_rig.h"
 #include "tests/params/params_rig.h"
+#include "tests/update/update_rig.h"
 
 namespace vl::test {
 namespace {
@@ -178,6 +179,94 @@ TEST(KeptSets, ASetThatCannotBeKeptLeavesTheReadAsItWas) {
     rig.read_ok();  // no box, status "OK"
     EXPECT_EQ(rig.desktop.beep_count(), 1);
     EXPECT_TRUE(rig.form.is_enabled(ids::kWriteButton));
+}
+
+// Where the set cannot be kept, the Read stands but its status detail says why, and Schreiben
+// asks first: Cancel writes nothing, OK writes all the same.
+TEST(KeptSets, AWriteAsksWhenTheCurrentSetCannotBeKept) {
+    for (MessageResult answer : {MessageResult::Cancel, MessageResult::Ok}) {
+        const bool go_on = answer == MessageResult::Ok;
+        SCOPED_TRACE(go_on ? "OK" : "Cancel");
+        TempDirectory directory;
+        directory.write_file("plain-file", "");
+        ParamsRig rig(sim::presets::full_featured(), sim::Wiring::SpiAdapter);
+        rig.state.sets_directory = directory.path() + "/plain-file/sets";
+        rig.read_ok();
+        EXPECT_NE(rig.form.status_detail().find(
+                      "Parametersatz nicht gesichert: " + directory.path() + "/plain-file"),
+                  std::string::npos)
+            << rig.form.status_detail();
+        rig.desktop.queue_answer(answer);
+        rig.form.click(ids::kWriteButton);
+        ASSERT_FALSE(rig.desktop.messages().empty());
+        const auto& asked = rig.desktop.messages().front();
+        EXPECT_EQ(asked.caption, "Warning!");
+        EXPECT_TRUE(
+            asked.text.starts_with("Der aktuelle Parametersatz des Reglers konnte nicht "
+                                   "gesichert werden:\n" +
+                                   directory.path() + "/plain-file"))
+            << asked.text;
+        EXPECT_TRUE(asked.text.ends_with("\nTrotzdem fortfahren?")) << asked.text;
+        EXPECT_EQ(rig.cells_written().empty(), !go_on);
+        EXPECT_EQ(rig.state.outcome.failure, go_on ? Failure::None : Failure::NotSaved);
+    }
+}
+
+// Every Write keeps the set the controller holds before it: the one read, and after a Write the
+// one written.
+TEST(KeptSets, EveryWriteKeepsTheControllersSetBeforeIt) {
+    TempDirectory directory;
+    ParamsRig rig(sim::presets::full_featured(), sim::Wiring::SpiAdapter);
+    rig.state.sets_directory = directory.path() + "/sets";
+    rig.read_ok();
+    ASSERT_EQ(list_kept_sets(rig.state.sets_directory).size(), 1u);
+    rig.form.set_item_text(ids::kControlSpeedField, " 33");
+    rig.form.click(ids::kWriteButton);
+    EXPECT_EQ(list_kept_sets(rig.state.sets_directory).size(), 1u) << "kept by its Read already";
+    rig.form.set_item_text(ids::kControlSpeedField, " 34");
+    rig.form.click(ids::kWriteButton);
+    const auto kept = list_kept_sets(rig.state.sets_directory);
+    ASSERT_EQ(kept.size(), 2u) << "the set of the first Write, kept before the second";
+    EXPECT_TRUE(rig.desktop.messages().empty()) << rig.desktop.messages().front().text;
+}
+
+// The window's update keeps the controller's current set first as Schreiben does: where it cannot
+// be kept, Cancel at the question leaves every page untouched.
+TEST(KeptSets, TheUpdateAsksWhenTheCurrentSetCannotBeKept) {
+    UpdateRig rig;
+    rig.start.write_file("plain-file", "");
+    rig.state.sets_directory = rig.start.path().string() + "/plain-file/sets";
+    rig.form.click(ids::kReadButton);
+    ASSERT_EQ(rig.desktop.messages().size(), 0u);
+    rig.desktop.queue_answer(MessageResult::Cancel);
+    rig.update_with(rig.put_plain(byte_range(0x40, 4)));
+    ASSERT_EQ(rig.desktop.messages().size(), 1u) << rig.boxes();
+    EXPECT_TRUE(rig.desktop.messages()[0].text.starts_with("Der aktuelle Parametersatz"));
+    EXPECT_EQ(rig.state.outcome.failure, Failure::NotSaved);
+    EXPECT_EQ(rig.page_commands(), "");
+}
+
+// The command line refuses to change a controller whose current set cannot be kept; read warns.
+TEST(KeptSets, TheCommandLineRefusesToChangeAControllerItCannotKeep) {
+    CliRig rig;
+    rig.directory.write_file("sets", "a file where the directory belongs");
+    const CliRun read = rig.run({"read"});
+    EXPECT_EQ(read.status, 0);
+    EXPECT_NE(read.err.find("warning: the set read is not among the kept sets: "),
+              std::string::npos)
+        << read.err;
+    ParamSet changed = rig.read_set();
+    changed.control_speed = 30;
+    const CliRun write = rig.run({"write", rig.save("x.json", changed)});
+    EXPECT_EQ(write.status, 73) << write.err;
+    EXPECT_NE(write.err.find("write: the controller's current set cannot be kept"),
+              std::string::npos)
+        << write.err;
+    EXPECT_EQ(rig.writes_logged(), 0);
+    rig.directory.write_file("V1011-1012.upd", "0040:0011\n");
+    const CliRun update = rig.run({"update", "--yes", rig.path("V1011-1012.upd")});
+    EXPECT_EQ(update.status, 73) << update.err;
+    EXPECT_EQ(rig.sim.controller().pages_programmed(), 0u);
 }
 
 TEST(KeptSets, ARefusedReadKeepsNothing) {
