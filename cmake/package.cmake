@@ -48,6 +48,11 @@ foreach(program IN LISTS VL_PACKAGE_PROGRAMS)
     VERBATIM)
   list(APPEND VL_GENERATED_FILES ${page}.gz)
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # Completion for bash of the command-line programs, where bash-completion looks for it.
+  set(completion ${PROJECT_SOURCE_DIR}/packaging/completion/${program})
+  if(EXISTS ${completion})
+    install(FILES ${completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+  endif()
 endforeach()
 
 if(TARGET vlsetup)
@@ -124,8 +129,8 @@ A built-in simulated controller lets every window be tried without hardware.
 .
 The package holds the desktop program vlsetup; vlsetup-cli, which does the
 same jobs from a shell or a script with JSON output and sysexits exit codes;
-vlupd, which makes and checks firmware update files; manual pages; and a udev
-rule that gives the user of the active local session
+vlupd, which makes and checks firmware update files; manual pages; bash
+completion; and a udev rule that gives the user of the active local session
 access to USB serial adapters and keeps ModemManager away from the adapters
 the program knows.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -49,6 +49,24 @@ fi
 [ -f "$chosen" ] || fail "no package chosen: the step build has not run"
 deb=$(cat "$chosen")
 
+# A packaged program's --help (of the program, or with a command given of that command), run
+# without a display as a user on a text console would.
+help_of() {
+    program=$1
+    shift
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tree/usr/bin/$program" "$@" --help
+}
+
+# The commands a program's --help lists, one a line.
+listed_commands() {
+    help_of "$1" | sed -n '/^Subcommands:/,/^$/p' | awk 'NR > 1 && NF { print $1 }'
+}
+
+# The options the --help of a program (or of one of its commands) lists, one a line.
+listed_options() {
+    help_of "$@" | grep -oE '(^|[][ ,|])--?[a-zA-Z][a-zA-Z-]*' | sed 's/^[][ ,|]//' | sort -u
+}
+
 case $step in
 lintian)
     lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
@@ -118,17 +136,8 @@ manual)
     page=$tree/usr/share/man/man1/$program.1.gz
     [ -f "$page" ] || fail "no manual page $page"
     text=$(gzip -dc "$page" | sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g')
-    help_of() {
-        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tree/usr/bin/$program" "$@" --help
-    }
-    helps=$(help_of)
-    commands=$(printf '%s\n' "$helps" | sed -n '/^Subcommands:/,/^$/p' | awk 'NR > 1 && NF { print $1 }')
-    for command in $commands; do
-        helps="$helps
-$(help_of "$command")"
-    done
-    options=$(printf '%s\n' "$helps" | grep -oE '(^|[][ ,|])--?[a-zA-Z][a-zA-Z-]*' |
-        sed 's/^[][ ,|]//' | sort -u)
+    commands=$(listed_commands "$program")
+    options=$(for command in "" $commands; do listed_options "$program" $command; done | sort -u)
     [ -n "$options" ] || fail "$program --help lists no option"
     missing=""
     for command in $commands; do
@@ -139,6 +148,50 @@ $(help_of "$command")"
         printf '%s\n' "$text" | grep -qF -- "$option" || missing="$missing $option"
     done
     [ -z "$missing" ] || fail "not in the manual page of $program:$missing"
+    ;;
+completion)
+    # The bash completion the package installs completes every command the program's --help
+    # lists, and after each command every option that command's --help lists. It runs in a bash
+    # of its own with bash-completion's helpers stood in for, so the check needs no
+    # bash-completion installed.
+    program=$1
+    script=$tree/usr/share/bash-completion/completions/$program
+    [ -f "$script" ] || fail "no bash completion $script"
+    function_name=_$(printf '%s' "$program" | tr - _)
+    # Prints what completing the last of the words offers, one a line.
+    complete_last() {
+        bash -c '
+            _init_completion() {
+                words=("${COMP_WORDS[@]}")
+                cword=$COMP_CWORD
+                cur=${words[cword]}
+                prev=${words[cword - 1]}
+            }
+            _filedir() { :; }
+            compopt() { :; }
+            script=$1
+            function_name=$2
+            shift 2
+            . "$script"
+            COMP_WORDS=("$@")
+            COMP_CWORD=$(($# - 1))
+            "$function_name"
+            printf "%s\n" "${COMPREPLY[@]}"' complete_last "$script" "$function_name" "$@"
+    }
+    missing=""
+    for command in $(listed_commands "$program"); do
+        complete_last "$program" "$(printf '%s' "$command" | cut -c1-2)" | grep -qx "$command" ||
+            missing="$missing $command"
+        offered=$(complete_last "$program" "$command" -)
+        for option in $(listed_options "$program" "$command"); do
+            printf '%s\n' "$offered" | grep -qx -- "$option" || missing="$missing $command:$option"
+        done
+    done
+    offered=$(complete_last "$program" -)
+    for option in $(listed_options "$program"); do
+        printf '%s\n' "$offered" | grep -qx -- "$option" || missing="$missing $option"
+    done
+    [ -z "$missing" ] || fail "not completed for $program:$missing"
     ;;
 contents)
     # Every program with its manual page, and the files of the desktop and of udev.
