@@ -21,6 +21,7 @@
 #include "win32gui/plot_control.h"
 #include "win32gui/utf16_text.h"
 #include "win32gui/wide_text.h"
+#include "win32gui/win32_desktop.h"
 
 namespace vl::win32gui {
 namespace {
@@ -306,6 +307,42 @@ TEST(Win32Dialogs, ThePlotShowsItsDataAndNamesItsNewestValues) {
         SetWindowPos(control, nullptr, 0, 0, 8, 8, SWP_NOMOVE | SWP_NOZORDER);
         RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     });
+}
+
+// During a job the window takes the user's input in and drops it: a click on a button does not
+// run its command after the job, while the window's other messages are still handled.
+TEST(Win32Dialogs, DispatchDuringAJobDropsTheUsersInputAndHandlesTheRest) {
+    const MSG cases[] = {
+        {nullptr, WM_LBUTTONDOWN, 0, 0, 0, {}},
+        {nullptr, WM_KEYDOWN, VK_RETURN, 0, 0, {}},
+        {nullptr, WM_CHAR, L'x', 0, 0, {}},
+        {nullptr, WM_MOUSEWHEEL, 0, 0, 0, {}},
+        {nullptr, WM_NCLBUTTONDOWN, HTCAPTION, 0, 0, {}},
+        {nullptr, WM_NCLBUTTONDOWN, HTCLOSE, 0, 0, {}},
+        {nullptr, WM_MOUSEMOVE, 0, 0, 0, {}},
+        {nullptr, WM_PAINT, 0, 0, 0, {}},
+        {nullptr, WM_TIMER, 0, 0, 0, {}},
+    };
+    const bool dropped[] = {true, true, true, true, true, false, false, false, false};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(is_user_input(cases[i]), dropped[i]) << cases[i].message;
+    }
+
+    RecordingHandler handler;
+    Win32Desktop desktop;
+    run_dialog_script(ids::kMainDialog, handler, [&](Win32DialogWindow& window) {
+        HWND read = window.item_handle(ids::kReadButton);
+        PostMessageW(read, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        PostMessageW(read, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        PostMessageW(window.handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(ids::kMenuAbout, 0), 0);
+        desktop.dispatch_pending_events();
+        // The same click outside a job is a click.
+        PostMessageW(read, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        PostMessageW(read, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        pump_messages(window.handle());
+    });
+    EXPECT_EQ(handler.commands, (std::vector<int>{ids::kMenuAbout, ids::kReadButton}));
 }
 
 }  // namespace
