@@ -35,10 +35,11 @@ struct AdapterPort {
     int delay_factor = 0;  // line samples per delay unit; 0 until first used (counts as 1)
     // How long the port may take to report a change of CTS: 0 on a port of the machine, whose
     // status is read from the chip; on a USB converter the latency timer, since it sends its
-    // status only once a period. A bit-banged sample then waits that long after the clock's
-    // last fall (noted in clock_fell_tick) so that it reads the controller's bit, not an older.
+    // status only once a period. A bit-banged sample then waits that long after the controller's
+    // output last may have changed (noted in output_changed_tick) so that it reads the
+    // controller's bit, not an older.
     uint32_t status_refresh_ms = 0;
-    uint32_t clock_fell_tick = 0;
+    uint32_t output_changed_tick = 0;
 };
 
 enum class LinkMode { NoLink, UartLink, SpiLink };

@@ -8,22 +8,25 @@ namespace vl {
 namespace {
 
 // On a USB converter: lets the port's status catch up with the data the controller put out
-// at the clock's last fall, before it is sampled. No wait on a port of the machine.
+// since the last noted moment, before it is sampled. No wait on a port of the machine.
 void wait_for_fresh_status(ProgramState& state) {
     const uint32_t refresh_ms = state.port.status_refresh_ms;
     if (refresh_ms == 0) {
         return;
     }
     // The tick counts whole milliseconds: one more than the period is at least the period.
-    const uint32_t since_fall = state.clock.tick_ms() - state.port.clock_fell_tick;
-    if (since_fall <= refresh_ms) {
-        wait_ms(state, refresh_ms + 1 - since_fall);
+    const uint32_t since_change = state.clock.tick_ms() - state.port.output_changed_tick;
+    if (since_change <= refresh_ms) {
+        wait_ms(state, refresh_ms + 1 - since_change);
     }
 }
 
-void note_clock_fall(ProgramState& state) {
+// The controller's data out may change from now on: at the clock's fall, and at the start of a
+// byte or word, by when the firmware has loaded its answer (the pauses between the bytes of a
+// command are there for that).
+void note_output_change(ProgramState& state) {
     if (state.port.status_refresh_ms != 0) {
-        state.port.clock_fell_tick = state.clock.tick_ms();
+        state.port.output_changed_tick = state.clock.tick_ms();
     }
 }
 
@@ -49,7 +52,7 @@ bool transfer_bit(ProgramState& state, int bit) {
         !state.port.adapter_detected || (state.port.modem_status & kModemDsrOn) != 0;
     delay_units(state, 1);
     set_clock(state, 0);
-    note_clock_fall(state);
+    note_output_change(state);
     delay_units(state, 1);
     return adapter_seen;
 }
@@ -61,6 +64,7 @@ void spi_transfer_bit(ProgramState& state, int bit) {
 }
 
 uint8_t spi_transfer_byte(ProgramState& state, uint32_t value) {
+    note_output_change(state);
     state.received_value = 0;
     delay_units(state, 2);
     bool adapter_seen = false;
@@ -76,6 +80,7 @@ uint8_t spi_transfer_byte(ProgramState& state, uint32_t value) {
 }
 
 uint16_t spi_transfer_word(ProgramState& state, uint32_t value) {
+    note_output_change(state);
     for (int bit = 15; bit >= 0; --bit) {
         spi_transfer_bit(state, static_cast<int>((value >> bit) & 1U));
     }
