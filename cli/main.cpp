@@ -17,6 +17,7 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     vl::cli::prepare_console();
+    vl::cli::restore_port_on_signals();
     vl::cli::CliEnvironment env{.out = std::cout,
                                 .err = std::cerr,
                                 .err_is_terminal = vl::is_terminal(vl::StandardStream::Error),

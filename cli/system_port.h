@@ -14,4 +14,8 @@ bool names_device_itself(const std::string& port);
 // Sets the console up for the program's UTF-8 texts (Windows: its output code page).
 void prepare_console();
 
+// Lets a signal that ends the run (Ctrl-C, kill, a closed terminal) first put the serial port
+// back as the run found it: its line settings and modem lines.
+void restore_port_on_signals();
+
 }  // namespace vl::cli

@@ -13,4 +13,8 @@ void prepare_console() {
     win32::use_utf8_console();
 }
 
+void restore_port_on_signals() {
+    // Nothing yet: the Win32 port does not put a COM port's settings back.
+}
+
 }  // namespace vl::cli

@@ -103,9 +103,11 @@ bool PosixSerialDevice::open(const std::string& name) {
         ::close(fd);  // the failure that counts is recorded; a failing close adds nothing
         return false;
     }
+    original_ = capture_terminal_state(fd);
     make_port_raw(fd);
     ask_for_low_latency(fd);
     fd_ = fd;
+    keep_for_signals(fd_, original_);
     device_path_ = *path;
     timeouts_ = ReadTimeouts{};
     trace("opened");
@@ -163,6 +165,10 @@ void PosixSerialDevice::ask_for_low_latency(int fd) {
 void PosixSerialDevice::close() {
     if (fd_ < 0) {
         return;
+    }
+    forget_for_signals(fd_);
+    if (is_open()) {
+        restore_terminal_state(fd_, original_);
     }
     // The exclusive mode belongs to the terminal, not to this descriptor: a pseudo-terminal
     // whose other side stays open would keep refusing the next open without this.

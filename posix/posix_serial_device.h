@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/serial_device.h"
+#include "posix/terminal_restore.h"
 
 namespace vl::posix {
 
@@ -27,6 +28,7 @@ class PosixSerialDevice : public SerialDevice {
     // flock or the terminal's exclusive mode) makes this fail. A port already open here is
     // closed first. The port comes up as a raw byte line without flow control.
     bool open(const std::string& name) override;
+    // Puts the port's line settings and DTR and RTS back as the open found them, then lets go.
     void close() override;
     // False once the line has hung up under the open descriptor (an unplugged USB adapter):
     // such a port is not open any more, though the descriptor is still held until close.
@@ -88,6 +90,7 @@ class PosixSerialDevice : public SerialDevice {
     std::string subject_;  // the port a trace line speaks of: its name and device
     std::string device_path_;
     int fd_ = -1;
+    TerminalState original_;  // the port as it was before the open made it raw
     ReadTimeouts timeouts_{};
     SerialError last_error_{};
 };

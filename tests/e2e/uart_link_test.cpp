@@ -39,8 +39,9 @@ TEST_F(UartOverPty, HandshakeAtTheLinkRateThenReadsReturnTheCells) {
     const termios line = rig->pty().line_settings();
     EXPECT_EQ(cfgetispeed(&line), B19200) << "the other side sees the link rate";
     EXPECT_EQ(command_log(), "uart wake\nuart wake\nuart wake\nuart connect -> D3\n");
-    // The link settings lower DTR and RTS in one request; nothing else touches the lines.
-    EXPECT_EQ(rig->requests_text(), "get serial, lower DTR+RTS");
+    // The open reads the lines (to put them back at the close), the link settings lower DTR and
+    // RTS in one request; nothing else touches the lines.
+    EXPECT_EQ(rig->requests_text(), "get, get serial, lower DTR+RTS");
 
     for (const auto& [address, value] : kMarkedCells) {
         EXPECT_EQ(read_param_byte(*state, address), value) << int{address};

@@ -105,7 +105,20 @@ class ShimmedPty : public ShimmedPtyTest {
 
 TEST_F(ShimmedPty, OpenAsksForLowLatency) {
     ASSERT_TRUE(device.open("COM3"));
-    EXPECT_EQ(lines.calls_text(), "get serial, set serial low latency");
+    // The lines as the open found them, to be put back at the close.
+    EXPECT_EQ(lines.calls_text(), "get, get serial, set serial low latency");
+}
+
+// The close puts DTR and RTS back as the open found them, and no break stays on.
+TEST_F(ShimmedPty, ClosePutsTheLinesBackAsTheOpenFoundThem) {
+    lines.input_lines = TIOCM_DTR;
+    ASSERT_TRUE(device.open("COM3"));
+    EXPECT_TRUE(device.set_dtr(false));
+    EXPECT_TRUE(device.set_rts(true));
+    EXPECT_TRUE(device.set_break(true));
+    lines.calls.clear();
+    device.close();
+    EXPECT_EQ(lines.calls_text(), "break off, raise DTR, lower RTS");
 }
 
 TEST_F(ShimmedPty, EachLineChangeIsOneRequest) {

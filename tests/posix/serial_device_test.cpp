@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <memory>
@@ -303,6 +307,69 @@ TEST_F(PtyDevice, WriteIntoAFullBufferReturnsInsteadOfWaitingForTheLine) {
     EXPECT_LT(written, lots.size());
     EXPECT_GT(written, 0U);
     EXPECT_LT(elapsed_ms(start), 1000);
+}
+
+// A terminal at 115200 baud, cooked, with echo: as a user's terminal program leaves a port.
+void make_cooked_115200(const test::PtyPort& pty) {
+    termios t = pty.line_settings();
+    t.c_lflag |= ICANON | ECHO | ISIG;
+    t.c_iflag |= ICRNL | IXON;
+    t.c_oflag |= OPOST | ONLCR;
+    cfsetispeed(&t, B115200);
+    cfsetospeed(&t, B115200);
+    ASSERT_EQ(::tcsetattr(pty.master(), TCSANOW, &t), 0);
+}
+
+void expect_cooked_115200(const termios& t) {
+    EXPECT_EQ(cfgetospeed(&t), B115200);
+    EXPECT_EQ(cfgetispeed(&t), B115200);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), tcflag_t{ICANON | ECHO | ISIG});
+    EXPECT_EQ(t.c_iflag & (ICRNL | IXON), tcflag_t{ICRNL | IXON});
+    EXPECT_EQ(t.c_oflag & (OPOST | ONLCR), tcflag_t{OPOST | ONLCR});
+}
+
+// The close puts the line back as the open found it, after the program ran it raw at 19200.
+TEST(PosixSerialDevice, CloseLeavesTheLineAsTheOpenFoundIt) {
+    test::PtyOnCom3 port;
+    ASSERT_TRUE(port.pty.ok());
+    make_cooked_115200(port.pty);
+    PosixSerialDevice device(port.directory.path());
+    ASSERT_TRUE(device.open("COM3"));
+    ASSERT_TRUE(device.set_line_settings(adapter_settings(device, 19200)));
+    const uint8_t bytes[] = {0x55, 0xAA};
+    EXPECT_EQ(device.write(bytes, sizeof bytes), sizeof bytes);
+    const termios raw = port.pty.line_settings();
+    ASSERT_EQ(cfgetospeed(&raw), B19200);
+    ASSERT_EQ(raw.c_lflag & ICANON, 0u);
+    device.close();
+    expect_cooked_115200(port.pty.line_settings());
+    // The bytes written before the close went out as they were written, raw.
+    EXPECT_EQ(port.pty.receive(2), "\x55\xaa");
+}
+
+// A signal that ends the process puts the line back first, then ends it as it would have.
+TEST(PosixSerialDevice, ASignalThatEndsTheProgramLeavesTheLineAsTheOpenFoundIt) {
+    test::PtyOnCom3 port;
+    ASSERT_TRUE(port.pty.ok());
+    make_cooked_115200(port.pty);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        restore_terminals_on_signals();
+        PosixSerialDevice device(port.directory.path());
+        LineSettings settings;
+        const bool raw = device.open("COM3") && device.get_line_settings(settings) &&
+                         device.set_line_settings(adapter_settings(device, 19200));
+        if (raw) {
+            ::raise(SIGTERM);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended without the signal";
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    expect_cooked_115200(port.pty.line_settings());
 }
 
 }  // namespace
