@@ -5,6 +5,7 @@
 // the desktop reports about the system. backends_posix.cpp and backends_win32.cpp make them; a
 // front end that runs on the simulator takes its port and clock instead and keeps the rest.
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,10 @@ struct SystemBackends {
 // other systems ignore it.
 SystemBackends make_backends(const std::string& start_directory, FrontEnd front_end,
                              const posix::SystemPaths& system_paths = {});
+
+// Writes the serial port's trace (each open, close and failure, as VLSETUP_DEBUG shows it) into
+// file as well; false where the system's serial port keeps no such trace.
+bool trace_serial_into(SystemBackends& backends, std::FILE* file);
 
 // Gives the state what the backends know beyond its port and clock: the port inventory.
 void wire_backends(ProgramState& state, const SystemBackends& backends);

@@ -21,4 +21,13 @@ SystemBackends make_backends(const std::string& start_directory, FrontEnd front_
     return backends;
 }
 
+bool trace_serial_into(SystemBackends& backends, std::FILE* file) {
+    auto* serial = dynamic_cast<posix::PosixSerialDevice*>(backends.serial.get());
+    if (serial == nullptr) {
+        return false;
+    }
+    serial->trace_into(file);
+    return true;
+}
+
 }  // namespace vl

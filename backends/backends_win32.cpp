@@ -37,4 +37,11 @@ SystemBackends make_backends(const std::string& start_directory, FrontEnd front_
     return backends;
 }
 
+// The COM port's trace goes to stderr only (VLSETUP_DEBUG); it is not yet written to a file.
+bool trace_serial_into(SystemBackends& backends, std::FILE* file) {
+    static_cast<void>(backends);
+    static_cast<void>(file);
+    return false;
+}
+
 }  // namespace vl

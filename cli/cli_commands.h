@@ -14,6 +14,7 @@ struct CliOptions {
     std::string port;
     bool simulate = false;
     bool simulate_reset = false;  // the simulated controller starts afresh (implies simulate)
+    std::string log;              // --log: the serial port's trace also goes into this file
     bool json = false;
     bool quiet = false;
     bool progress = false;

@@ -413,13 +413,20 @@ void PosixSerialDevice::note_ignored(const char* call) {
 }
 
 void PosixSerialDevice::trace(const std::string& event) const {
-    if (!trace_) {
+    if (!trace_ && trace_file_ == nullptr) {
         return;
     }
     const std::string line = "vlsetup serial: " + subject_ + ": " + event + "\n";
     // One write a line, so that lines of other writers never cut into it; a trace that cannot
     // be written is no reason to fail the port.
-    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+    if (trace_) {
+        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+    }
+    if (trace_file_ != nullptr) {
+        [[maybe_unused]] const std::size_t written =
+            std::fwrite(line.data(), 1, line.size(), trace_file_);
+        std::fflush(trace_file_);  // kept whole even when the program is stopped
+    }
 }
 
 }  // namespace vl::posix

@@ -8,6 +8,7 @@
 // the environment when the device is made, each open, close and failure is also traced to
 // stderr, one line each.
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,11 @@ class PosixSerialDevice : public SerialDevice {
     bool open(const std::string& name) override;
     // Puts the port's line settings and DTR and RTS back as the open found them, then lets go.
     void close() override;
+
+    // Writes the trace of each open, close and failure into file as well, the lines VLSETUP_DEBUG
+    // puts on stderr (whether or not that is set), so that a user can send it. The file stays
+    // the caller's and must stay open while the device is used.
+    void trace_into(std::FILE* file) { trace_file_ = file; }
     // False once the line has hung up under the open descriptor (an unplugged USB adapter):
     // such a port is not open any more, though the descriptor is still held until close.
     bool is_open() const override;
@@ -87,7 +93,8 @@ class PosixSerialDevice : public SerialDevice {
     std::string start_directory_;
     bool accept_device_paths_ = false;
     bool trace_ = false;
-    std::string subject_;  // the port a trace line speaks of: its name and device
+    std::FILE* trace_file_ = nullptr;  // trace_into's file
+    std::string subject_;              // the port a trace line speaks of: its name and device
     std::string device_path_;
     int fd_ = -1;
     TerminalState original_;  // the port as it was before the open made it raw

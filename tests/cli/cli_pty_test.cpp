@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "cli/cli.h"
 #include "sim/controller_presets.h"
@@ -35,6 +38,37 @@ TEST(CliOverPty, ReadsAndDiffsThroughTheRealPort) {
     const std::string log =
         rig.with_controller([](sim::SimController& c) { return c.command_log_text(); });
     EXPECT_NE(log.find("uart read 13 -> 28"), std::string::npos) << "read over the UART link";
+}
+
+TEST(CliOverPty, LogWritesThePortsTraceIntoAFile) {
+    e2e::ControllerRig rig(sim::presets::full_featured(), sim::Wiring::UartLink);
+    ASSERT_TRUE(rig.start()) << rig.failure();
+    std::ostringstream out;
+    std::ostringstream err;
+    cli::CliEnvironment env{
+        .out = out, .err = err, .start_directory = rig.start_directory(), .sets_directory = {}};
+    const std::string log = rig.start_directory() + "/trace.txt";
+    ASSERT_EQ(cli::run_cli({"--port", "COM3", "--log", log, "detect"}, env), 0) << err.str();
+    std::ifstream file(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (line.find(", ignored: ") == std::string::npos) {  // best-effort calls vary by driver
+            lines.push_back(line);
+        }
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.front().starts_with("vlsetup serial: port \"COM3\"")) << lines.front();
+    EXPECT_TRUE(lines.front().ends_with(": opened")) << lines.front();
+    EXPECT_TRUE(lines.back().ends_with(": closed")) << lines.back();
+    EXPECT_EQ(err.str().find("vlsetup serial:"), std::string::npos) << "not on stderr as well";
+
+    // A link in the log's place is left alone, and nothing is run.
+    const std::string link = rig.start_directory() + "/link.txt";
+    std::filesystem::create_symlink(log, link);
+    EXPECT_EQ(cli::run_cli({"--port", "COM3", "--log", link, "detect"}, env), 73);
+    EXPECT_NE(err.str().find("vlsetup-cli: --log " + link + ": not a regular file"),
+              std::string::npos)
+        << err.str();
 }
 
 TEST(CliOverPty, ADevicePathNamesThePortItself) {
