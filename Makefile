@@ -78,6 +78,17 @@ windows:
 windows-test: windows
 	ctest --test-dir build-windows --output-on-failure -j $(JOBS)
 
+# The Windows back end under Wine against the Linux one on the same line: the cost of one serial
+# call and a whole Read on each link, each against the protocol's floor (bench/win32).
+.PHONY: windows-bench
+windows-bench: windows build
+	tests/win32/wine.sh start $(CURDIR)/build-windows/wine-prefix-bench
+	LD_PRELOAD=$(CURDIR)/build-windows/wine-host/libvl_modem_shim.so \
+	  VL_WINE=$(CURDIR)/tests/win32/wine.sh VL_WINE_PREFIX=$(CURDIR)/build-windows/wine-prefix-bench \
+	  VL_WINDOWS_BUILD=$(CURDIR)/build-windows VL_LINUX_CLI=$(CURDIR)/$(BUILD_DIR)/cli/vlsetup-cli \
+	  build-windows/wine-host/wine_port_bench; \
+	  status=$$?; tests/win32/wine.sh stop $(CURDIR)/build-windows/wine-prefix-bench; exit $$status
+
 # The Windows installer build-windows/vlsetup-<version>-setup.exe (NSIS, per user, no
 # administrator rights) and build-windows/vlsetup-<version>-windows.zip of the three programs.
 .PHONY: windows-package

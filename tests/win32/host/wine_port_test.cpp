@@ -9,62 +9,33 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "sim/controller_presets.h"
 #include "sim/flash_image.h"
 #include "tests/e2e/controller_rig.h"
 #include "tests/posix/shim/modem_forward_server.h"
-#include "tests/posix/shim/modem_shim.h"
-
-extern char** environ;
+#include "tests/win32/host/wine_runner.h"
 
 namespace vl::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kRunTimeLimit = std::chrono::seconds(120);
 constexpr const char* kPort = "COM5";
-
-std::string from_environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string file_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct ProgramRun {
-    int exit_code = -1;
-    std::string output;  // stdout and stderr together
-};
 
 // The rig and the forwarding server behind the prefix's COM5, for one test.
 class WinePort : public testing::TestWithParam<sim::Wiring> {
   protected:
     void start(const sim::ControllerConfig& config) {
-        wine_ = from_environment("VL_WINE");
-        prefix_ = from_environment("VL_WINE_PREFIX");
-        build_ = from_environment("VL_WINDOWS_BUILD");
-        ASSERT_FALSE(wine_.empty() || prefix_.empty() || build_.empty())
+        setup_ = WineSetup::from_environment();
+        ASSERT_TRUE(setup_.complete())
             << "VL_WINE, VL_WINE_PREFIX and VL_WINDOWS_BUILD name the pieces (set by CTest)";
         rig_ = std::make_unique<e2e::ControllerRig>(config, GetParam());
         ASSERT_TRUE(rig_->start_forwarded()) << rig_->failure();
@@ -72,74 +43,13 @@ class WinePort : public testing::TestWithParam<sim::Wiring> {
             return rig_->answer_forwarded(request, bits);
         });
         ASSERT_TRUE(server_->ok()) << server_->failure();
-        const fs::path device = fs::path(prefix_) / "dosdevices" / "com5";
-        std::error_code ignored;
-        fs::remove(device, ignored);
-        fs::create_symlink(rig_->pty().slave_path(), device);
-        device_link_ = device;
+        com5_ = std::make_unique<Com5Link>(setup_, rig_->pty().slave_path());
     }
 
-    void TearDown() override {
-        if (!device_link_.empty()) {
-            std::error_code ignored;
-            fs::remove(device_link_, ignored);
-        }
-    }
-
-    // Runs a program of the Windows build (relative to its tree) in the rig's start directory.
+    // Runs a program of the Windows build in the rig's start directory.
     ProgramRun run(const std::string& program, const std::vector<std::string>& args) {
-        std::vector<std::string> env_text;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string variable(*e);
-            if (variable.rfind("LD_PRELOAD=", 0) != 0) {
-                env_text.push_back(variable);
-            }
-        }
-        env_text.push_back(std::string("LD_PRELOAD=") + VL_MODEM_SHIM_LIBRARY);
-        env_text.push_back(std::string(kVlModemShimForwardTty) + "=" + rig_->pty().slave_path());
-        env_text.push_back(std::string(kVlModemShimForwardSocket) + "=" + server_->socket_path());
-        std::vector<char*> env;
-        for (std::string& e : env_text) {
-            env.push_back(e.data());
-        }
-        env.push_back(nullptr);
-        std::vector<std::string> argv_text{wine_, "run", prefix_, build_ + "/" + program};
-        argv_text.insert(argv_text.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : argv_text) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-
-        const std::string output_path = start_directory() + "/output";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, start_directory().c_str());
-        posix_spawn_file_actions_addopen(&actions, 1, output_path.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = -1;
-        ProgramRun result;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            result.output = "the Wine runner could not be started";
-            return result;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + kRunTimeLimit;
-        int status = 0;
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(pid, SIGKILL);  // our own child, by its id
-                ::waitpid(pid, &status, 0);
-                result.output = "the program did not end in time\n";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.output += file_text(output_path);
-        return result;
+        return run_under_wine(setup_, start_directory(), program, args, rig_->pty().slave_path(),
+                              server_->socket_path());
     }
 
     ProgramRun cli(const std::vector<std::string>& args) {
@@ -162,7 +72,7 @@ class WinePort : public testing::TestWithParam<sim::Wiring> {
         std::vector<fs::path> sets;
         std::error_code ignored;
         for (const auto& user :
-             fs::directory_iterator(fs::path(prefix_) / "drive_c/users", ignored)) {
+             fs::directory_iterator(fs::path(setup_.prefix) / "drive_c/users", ignored)) {
             const fs::path folder = user.path() / "AppData/Local/vlsetup/sets";
             for (const auto& set : fs::directory_iterator(folder, ignored)) {
                 sets.push_back(set.path());
@@ -171,12 +81,10 @@ class WinePort : public testing::TestWithParam<sim::Wiring> {
         return sets;
     }
 
-    std::string wine_;
-    std::string prefix_;
-    std::string build_;
+    WineSetup setup_;
     std::unique_ptr<e2e::ControllerRig> rig_;
     std::unique_ptr<ModemForwardServer> server_;
-    fs::path device_link_;
+    std::unique_ptr<Com5Link> com5_;
 };
 
 TEST_P(WinePort, ReadShowsTheSetAndKeepsItUnderLocalAppData) {
