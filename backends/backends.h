@@ -41,6 +41,25 @@ SystemBackends make_backends(const std::string& start_directory, FrontEnd front_
 // file as well; false where the system's serial port keeps no such trace.
 bool trace_serial_into(SystemBackends& backends, std::FILE* file);
 
+// The file the serial port's trace is written into for a user to send (--log FILE): opened
+// afresh, and let go of by the port before it is closed. A link or anything but a regular file
+// in its place is left alone.
+class SerialTraceFile {
+  public:
+    SerialTraceFile(SystemBackends& backends, const std::string& path);
+    ~SerialTraceFile();
+    SerialTraceFile(const SerialTraceFile&) = delete;
+    SerialTraceFile& operator=(const SerialTraceFile&) = delete;
+
+    // Why the trace cannot be written there; "" when it is.
+    const std::string& failure() const { return failure_; }
+
+  private:
+    SystemBackends& backends_;
+    std::FILE* file_ = nullptr;
+    std::string failure_;
+};
+
 // Gives the state what the backends know beyond its port and clock: the port inventory.
 void wire_backends(ProgramState& state, const SystemBackends& backends);
 

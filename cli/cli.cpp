@@ -2,15 +2,14 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "backends/backends.h"
 #include "cli/cli_commands.h"
 #include "cli/exit_status.h"
 #include "cli/system_port.h"
 #include "core/program_version.h"
-#include "platform/file_system.h"
 #include "sim/kept_controller.h"
 #include "sim/simulator.h"
 
@@ -144,53 +143,6 @@ Backend make_backend(const CliOptions& o, const CliEnvironment& env) {
     return backend;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The file --log writes the serial port's trace into, or why it cannot. The port lets go of the
-// file before it is closed, so that a later close of the port writes into no closed file.
-struct TraceFile {
-    std::unique_ptr<std::FILE, FileCloser> file;
-    std::string failure;
-    SystemBackends* traced = nullptr;
-
-    TraceFile() = default;
-    TraceFile(const TraceFile&) = delete;
-    TraceFile& operator=(const TraceFile&) = delete;
-    ~TraceFile() {
-        if (traced != nullptr) {
-            static_cast<void>(trace_serial_into(*traced, nullptr));
-        }
-    }
-};
-
-// Fills trace (made by the caller, as it cannot be moved) for the run's backend.
-void open_trace_file(const CliOptions& o, Backend& backend, TraceFile& trace) {
-    if (o.log.empty()) {
-        return;
-    }
-    if (backend.simulator || !backend.system.serial) {
-        trace.failure = "the simulated port keeps no trace; --log is for a real port";
-        return;
-    }
-    // A link or anything but a regular file in its place is left alone, as with every file the
-    // program writes.
-    const PathKind kind = path_kind(o.log, Links::Refuse);
-    if (kind != PathKind::Missing && kind != PathKind::RegularFile) {
-        trace.failure = "not a regular file; it is left as it is";
-        return;
-    }
-    trace.file.reset(std::fopen(o.log.c_str(), "w"));
-    if (!trace.file) {
-        trace.failure = "cannot be written";
-    } else if (trace_serial_into(backend.system, trace.file.get())) {
-        trace.traced = &backend.system;
-    } else {
-        trace.failure = "the serial port of this system keeps no trace";
-    }
-}
-
 int run_controller_command(const CliOptions& o, CliEnvironment& env) {
     const std::optional<std::string> port = chosen_port(o, env);
     if (!port) {
@@ -204,11 +156,18 @@ int run_controller_command(const CliOptions& o, CliEnvironment& env) {
         }
     }
     Backend backend = make_backend(o, env);
-    TraceFile trace;
-    open_trace_file(o, backend, trace);
-    if (!trace.failure.empty()) {
-        env.err << "vlsetup-cli: --log " << o.log << ": " << trace.failure << '\n';
-        return kExitCannotCreate;
+    std::optional<SerialTraceFile> trace;
+    if (!o.log.empty()) {
+        if (backend.simulator || !backend.system.serial) {
+            env.err << "vlsetup-cli: --log " << o.log
+                    << ": the simulated port keeps no trace; --log is for a real port\n";
+            return kExitCannotCreate;
+        }
+        trace.emplace(backend.system, o.log);
+        if (!trace->failure().empty()) {
+            env.err << "vlsetup-cli: --log " << o.log << ": " << trace->failure() << '\n';
+            return kExitCannotCreate;
+        }
     }
     CliSession session(*backend.serial, *backend.clock, env.err, env.start_directory,
                        env.sets_directory);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/kept_sets.h"
@@ -23,7 +24,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: vlsetup [--simulate] [--simulate-reset] [--version]\n";
+constexpr const char* kUsage =
+    "usage: vlsetup [--simulate | --simulate-reset | --log FILE] [--version]\n";
 
 // The simulated controller starts as the last simulated run (of this program or vlsetup-cli) left
 // it, or afresh when reset; it is kept again when the window ends.
@@ -54,8 +56,18 @@ int run_simulated(vl::Desktop& desktop, const std::string& start_directory, bool
     return status;
 }
 
-int run_on_serial_ports(vl::Desktop& desktop, const std::string& start_directory) {
-    const vl::SystemBackends backends = vl::make_backends(start_directory, vl::FrontEnd::Window);
+// log: where the serial port's trace also goes (--log FILE), "" for nowhere.
+int run_on_serial_ports(vl::Desktop& desktop, const std::string& start_directory,
+                        const std::string& log) {
+    vl::SystemBackends backends = vl::make_backends(start_directory, vl::FrontEnd::Window);
+    std::optional<vl::SerialTraceFile> trace;
+    if (!log.empty()) {
+        trace.emplace(backends, log);
+        if (!trace->failure().empty()) {
+            std::fprintf(stderr, "vlsetup: --log %s: %s\n", log.c_str(), trace->failure().c_str());
+            return 2;
+        }
+    }
     vl::ProgramState state(*backends.serial, *backends.clock, desktop, start_directory);
     vl::wire_backends(state, backends);
     state.sets_directory = vl::default_sets_directory();
@@ -96,12 +108,15 @@ int main(int argc, char** argv) {
     static_cast<void>(vl::gui::load_german_qt_texts(*application));
     bool simulate = false;
     bool reset = false;  // the simulated controller starts afresh
+    std::string log;     // the serial port's trace also goes into this file
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--simulate") == 0) {
             simulate = true;
         } else if (std::strcmp(argv[i], "--simulate-reset") == 0) {
             simulate = true;
             reset = true;
+        } else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
+            log = argv[++i];
         } else {
             std::fprintf(stderr, "vlsetup: unknown option '%s'\n%s", argv[i], kUsage);
             return 2;
@@ -116,5 +131,5 @@ int main(int argc, char** argv) {
     }
     const std::string start_directory = vl::find_start_directory();
     return simulate ? run_simulated(desktop, start_directory, reset)
-                    : run_on_serial_ports(desktop, start_directory);
+                    : run_on_serial_ports(desktop, start_directory, log);
 }
