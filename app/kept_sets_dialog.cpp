@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/param_set_menu.h"
+#include "core/filled_text.h"
 #include "params/param_set_form.h"
 #include "resources/ids.h"
 
@@ -16,14 +17,6 @@ constexpr std::size_t kDifferenceLines = 11;
 constexpr std::string_view kEntrySeparator = "  –  ";
 // "20261230-083716": the date and time a kept set's name starts with.
 constexpr std::size_t kStampLength = 15;
-
-std::string with(std::string_view text, std::string_view mark, std::string_view value) {
-    std::string result(text);
-    if (const std::size_t at = result.find(mark); at != std::string::npos) {
-        result.replace(at, mark.size(), value);
-    }
-    return result;
-}
 
 bool digits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -50,7 +43,7 @@ std::string difference_count(std::size_t count) {
         return std::string(kSameAsForm);
     }
     return count == 1 ? std::string(kOneDifference)
-                      : with(kDifferences, "{n}", std::to_string(count));
+                      : filled_text(kDifferences, {{"n", std::to_string(count)}});
 }
 
 // The form as a set to compare with: its values as they show. The exact pulse words are no part
@@ -153,12 +146,12 @@ std::string kept_set_differences(const KeptSet& kept, const ParamSet& form, std:
     const std::size_t shown = found.size() <= max_lines ? found.size() : max_lines - 1;
     std::string text;
     for (std::size_t i = 0; i < shown; ++i) {
-        std::string line = with(kDifferenceLine, "{field}", found[i].field);
-        line = with(line, "{kept}", found[i].expected);
-        text += (i == 0 ? "" : "\n") + with(line, "{form}", found[i].actual);
+        text += (i == 0 ? "" : "\n") + filled_text(kDifferenceLine, {{"field", found[i].field},
+                                                                     {"kept", found[i].expected},
+                                                                     {"form", found[i].actual}});
     }
     if (shown < found.size()) {
-        text += "\n" + with(kMoreDifferences, "{n}", std::to_string(found.size() - shown));
+        text += "\n" + filled_text(kMoreDifferences, {{"n", std::to_string(found.size() - shown)}});
     }
     return text;
 }

@@ -1,19 +1,12 @@
 #include "app/status_detail.h"
 
 #include "controller/controller_identity.h"
+#include "core/filled_text.h"
 
 namespace vl {
 namespace {
 
 using namespace status_detail;
-
-std::string with(std::string_view text, std::string_view mark, std::string_view value) {
-    std::string result(text);
-    if (const std::size_t at = result.find(mark); at != std::string::npos) {
-        result.replace(at, mark.size(), value);
-    }
-    return result;
-}
 
 std::string port_part(const ProgramState& state) {
     if (!state.port.serial_chosen) {
@@ -21,18 +14,18 @@ std::string port_part(const ProgramState& state) {
     }
     const std::string& port = state.port.label;
     if (state.simulated) {
-        return with(kPortSimulated, "{port}", port);
+        return filled_text(kPortSimulated, {{"port", port}});
     }
     const std::string device =
         state.port_inventory != nullptr ? state.port_inventory->device_path_for(port) : "";
-    return device.empty() ? with(kPort, "{port}", port)
-                          : with(with(kPortDevice, "{port}", port), "{device}", device);
+    return device.empty() ? filled_text(kPort, {{"port", port}})
+                          : filled_text(kPortDevice, {{"port", port}, {"device", device}});
 }
 
 // What the form shows, when it is not the controller's values as read last.
 std::string form_part(const ProgramState& state) {
     if (!state.loaded_set_name.empty()) {
-        return with(kSetLoaded, "{name}", state.loaded_set_name);
+        return filled_text(kSetLoaded, {{"name", state.loaded_set_name}});
     }
     // Values were read once, but no longer count (after an update, or a refused identity): the
     // form still shows them, and Write refuses until the next Read.
@@ -47,7 +40,7 @@ std::string kept_part(const ProgramState& state) {
     if (state.last_read_set.empty() || state.last_read_set_kept || state.keep_error.empty()) {
         return {};
     }
-    return with(kSetNotKept, "{reason}", state.keep_error);
+    return filled_text(kSetNotKept, {{"reason", state.keep_error}});
 }
 
 }  // namespace

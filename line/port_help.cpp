@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/filled_text.h"
+
 namespace vl {
 namespace {
 
@@ -38,21 +40,6 @@ FailureKind kind_of(const SerialError& error) {
     }
 }
 
-using Facts = std::initializer_list<std::pair<std::string_view, std::string_view>>;
-
-// text with each "{name}" replaced by its fact.
-std::string filled(std::string_view text, Facts facts) {
-    std::string result(text);
-    for (const auto& [name, value] : facts) {
-        const std::string mark = "{" + std::string(name) + "}";
-        for (std::size_t at = result.find(mark); at != std::string::npos;
-             at = result.find(mark, at + value.size())) {
-            result.replace(at, mark.size(), value);
-        }
-    }
-    return result;
-}
-
 // What the detail speaks of: the device behind the chosen port and what the system knows of it.
 struct PortLook {
     std::string device;  // the device path, or the port's name when no inventory tells it
@@ -84,16 +71,16 @@ std::string no_permission(const PortLook& look) {
     const DeviceFacts& facts = look.facts;
     const std::string group = facts.group.empty() ? "dialout" : facts.group;
     const std::string_view user = facts.user_name.empty() ? kSomeUser : facts.user_name;
-    const Facts names{{"device", look.device}, {"group", group}, {"user", user}};
-    std::string text = filled(kNoPermission, names) + "\n";
+    const TextFacts names{{"device", look.device}, {"group", group}, {"user", user}};
+    std::string text = filled_text(kNoPermission, names) + "\n";
     // With a device whose group has no rights, or that belongs to root, joining it gives nothing.
     const bool group_helps = group != "root" && (facts.group_may_use || !facts.exists);
     if (!group_helps) {
-        text += filled(look.is_adapter ? kUdevRuleOnly : kGroupCannotUse, names);
+        text += filled_text(look.is_adapter ? kUdevRuleOnly : kGroupCannotUse, names);
         return text;
     }
-    text +=
-        filled(facts.listed_in_group && !facts.in_group_now ? kListedInGroup : kJoinGroup, names);
+    text += filled_text(facts.listed_in_group && !facts.in_group_now ? kListedInGroup : kJoinGroup,
+                        names);
     if (look.is_adapter) {
         text += "\n" + std::string(kUdevRule);
     }
@@ -102,20 +89,21 @@ std::string no_permission(const PortLook& look) {
 
 std::string holder_text(const DeviceHolder& holder) {
     const std::string pid = std::to_string(holder.pid);
-    return holder.program.empty() ? filled(kHolderWithoutName, {{"pid", pid}})
-                                  : filled(kHolder, {{"program", holder.program}, {"pid", pid}});
+    return holder.program.empty()
+               ? filled_text(kHolderWithoutName, {{"pid", pid}})
+               : filled_text(kHolder, {{"program", holder.program}, {"pid", pid}});
 }
 
 std::string held_by(const PortLook& look) {
     const auto& holders = look.facts.holders;
     if (holders.empty()) {
-        return filled(kHeldByUnknown, {{"device", look.device}});
+        return filled_text(kHeldByUnknown, {{"device", look.device}});
     }
     std::string names;
     for (const DeviceHolder& holder : holders) {
         names += (names.empty() ? "" : ", ") + holder_text(holder);
     }
-    return filled(kHeldBy, {{"device", look.device}, {"holders", names}}) + "\n" +
+    return filled_text(kHeldBy, {{"device", look.device}, {"holders", names}}) + "\n" +
            std::string(holders.size() == 1 ? kEndHolder : kEndHolders);
 }
 
@@ -141,9 +129,11 @@ std::string reason_and_remedy(FailureKind kind, const PortLook& look) {
         case FailureKind::Busy:
             return held_by(look);
         case FailureKind::Missing:
-            return filled(kNoSuchDevice, {{"device", look.device}}) + "\n" + adapters_present(look);
+            return filled_text(kNoSuchDevice, {{"device", look.device}}) + "\n" +
+                   adapters_present(look);
         case FailureKind::NoHardware:
-            return filled(kNoHardware, {{"device", look.device}}) + "\n" + adapters_present(look);
+            return filled_text(kNoHardware, {{"device", look.device}}) + "\n" +
+                   adapters_present(look);
         case FailureKind::PortsFile:
             return std::string(kPortsFileFault);
         case FailureKind::Other:
@@ -160,7 +150,7 @@ std::string port_failure_detail(const ProgramState& state) {
         return {};
     }
     const std::string system_report =
-        filled(kSystemReport, {{"call", error.call}, {"reason", error.reason}});
+        filled_text(kSystemReport, {{"call", error.call}, {"reason", error.reason}});
     const FailureKind kind = kind_of(error);
     if (kind == FailureKind::Other) {
         return system_report;
@@ -171,9 +161,9 @@ std::string port_failure_detail(const ProgramState& state) {
 std::string no_adaptor_detail(const ProgramState& state) {
     const PortLook look = look_at_port(state);
     const std::string device = look.device != state.port.label
-                                   ? filled(kNoAnswerDevice, {{"device", look.device}})
+                                   ? filled_text(kNoAnswerDevice, {{"device", look.device}})
                                    : std::string();
-    return filled(kNoAnswer, {{"port", state.port.label}, {"device", device}}) + "\n" +
+    return filled_text(kNoAnswer, {{"port", state.port.label}, {"device", device}}) + "\n" +
            std::string(kCheckAdapter) + "\n\n" + std::string(kTryWithoutHardware);
 }
 

@@ -12,6 +12,7 @@
 #include "controller/settings_file.h"
 #include "controller/unfinished_update.h"
 #include "core/decimal_text.h"
+#include "core/filled_text.h"
 #include "core/message_box.h"
 #include "line/status_field.h"
 #include "line/timing.h"
@@ -117,14 +118,6 @@ bool scrambled_file_verified(ProgramState& state, std::FILE* input, UpdateRun& r
     return false;
 }
 
-std::string filled(std::string_view text, std::string_view mark, std::string_view value) {
-    std::string result(text);
-    if (const std::size_t at = result.find(mark); at != std::string::npos) {
-        result.replace(at, mark.size(), value);
-    }
-    return result;
-}
-
 // A version word as the user reads it: "V 10.11".
 std::string version_shown(int version_word) {
     return "V " +
@@ -139,10 +132,10 @@ std::string version_shown(int version_word) {
 // file fits, and what not to do while it runs.
 std::string confirmation_detail(const ProgramState& state) {
     const int version_word = state.identity.version_word;
-    std::string detail = filled(kConfirmFile, "{file}", state.update_file_name) + "\n";
+    std::string detail = filled_text(kConfirmFile, {{"file", state.update_file_name}}) + "\n";
     detail += version_word == kVersionInvalid
                   ? std::string(kConfirmControllerUnknown)
-                  : filled(kConfirmController, "{version}", version_shown(version_word));
+                  : filled_text(kConfirmController, {{"version", version_shown(version_word)}});
     const UpdateFileVersions fits = read_update_file_versions(state.update_file_name);
     std::string versions;
     for (const std::optional<int>& version : {fits.first, fits.second}) {
@@ -151,7 +144,7 @@ std::string confirmation_detail(const ProgramState& state) {
         }
     }
     detail += "\n" + (versions.empty() ? std::string(kConfirmFitsNone)
-                                       : filled(kConfirmFits, "{versions}", versions));
+                                       : filled_text(kConfirmFits, {{"versions", versions}}));
     return detail + "\n\n" + std::string(kConfirmSafety);
 }
 
@@ -437,7 +430,7 @@ void run_update(ProgramState& state, DialogWindow& main_window) {
     }
     // Reaching the controller and checking the file take some seconds: the line under the
     // StatusField says so all along.
-    main_window.set_status_detail(filled(kDetailChecking, "{file}", state.update_file_name));
+    main_window.set_status_detail(filled_text(kDetailChecking, {{"file", state.update_file_name}}));
     show_status_busy(state, state.update_file_name);
     if (!connect_for_command(state, main_window)) {
         return;
@@ -452,7 +445,8 @@ void run_update(ProgramState& state, DialogWindow& main_window) {
         return;
     }
     set_status_enabled(state, true);
-    main_window.set_status_detail(filled(kDetailProgramming, "{file}", state.update_file_name));
+    main_window.set_status_detail(
+        filled_text(kDetailProgramming, {{"file", state.update_file_name}}));
     repaint_current_window(state);
     run.start_tick = state.clock.tick_ms();
     UpdateReader reader;
