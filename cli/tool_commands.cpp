@@ -12,6 +12,8 @@
 #include "isp/processor_info.h"
 #include "motor/motor_texts.h"
 #include "motor/speed_measurement.h"
+#include "update/update_file.h"
+#include "update/update_messages.h"
 
 namespace vl::cli {
 namespace {
@@ -148,6 +150,13 @@ int update_firmware(const CliOptions& o, CliEnvironment& env, CliSession& sessio
     if (const auto reason = not_an_update_file(o.file)) {
         env.err << o.file << ": " << *reason << '\n';
         return kExitNoInput;
+    }
+    // Far larger than any update: refused as the update refuses it, before the controller is
+    // read for its set, which takes seconds.
+    if (const UpdateInput input = open_update_input(o.file);
+        input && update_input_too_large(input.get())) {
+        env.err << kFileError1 << '\n';
+        return kExitRefused;
     }
     if (const int status = keep_set_before_update(env, session); status != kExitOk) {
         return status;

@@ -18,6 +18,7 @@
 #include "sim/flash_image.h"
 #include "tests/cli/cli_rig.h"
 #include "tests/controller/settings_fixture.h"
+#include "update/update_file.h"
 #include "vlupd/update_writer.h"
 
 namespace vl::test {
@@ -245,6 +246,17 @@ TEST(CliUpdate, DryRunGivesTheVerdictOfTheRealRun) {
             EXPECT_EQ(page_commands(rig), 0) << mode;
         }
     }
+}
+
+// A file far larger than any update is refused before the controller is even read.
+TEST(CliUpdate, AFileBeyondTheSizeLimitIsRefusedBeforeTheController) {
+    CliRig rig;
+    const std::string file = put_update(rig, "V1011-1012.upd");
+    std::filesystem::resize_file(file, kLargestUpdateFile + 1);
+    const CliRun run = rig.run({"update", "--yes", file});
+    EXPECT_EQ(run.status, 65);
+    EXPECT_EQ(run.err, "file error 1!\n");
+    EXPECT_TRUE(rig.sim.controller().command_log().empty());
 }
 
 // A path that is no update file is told as what it is; none of them is opened.
