@@ -159,6 +159,25 @@ void PosixSerialDevice::ask_for_low_latency(int fd) {
     serial.flags |= ASYNC_LOW_LATENCY;
     if (::ioctl(fd, TIOCSSERIAL, &serial) != 0) {
         note_ignored("ioctl(TIOCSSERIAL)");
+        return;
+    }
+    asked_low_latency_ = true;
+}
+
+// The driver's usual latency again, as the open found it.
+void PosixSerialDevice::give_up_low_latency() {
+    if (!asked_low_latency_) {
+        return;
+    }
+    asked_low_latency_ = false;
+    serial_struct serial{};
+    if (::ioctl(fd_, TIOCGSERIAL, &serial) != 0) {
+        note_ignored("ioctl(TIOCGSERIAL)");
+        return;
+    }
+    serial.flags &= ~ASYNC_LOW_LATENCY;
+    if (::ioctl(fd_, TIOCSSERIAL, &serial) != 0) {
+        note_ignored("ioctl(TIOCSSERIAL)");
     }
 }
 
@@ -169,7 +188,9 @@ void PosixSerialDevice::close() {
     forget_for_signals(fd_);
     if (is_open()) {
         restore_terminal_state(fd_, original_);
+        give_up_low_latency();
     }
+    asked_low_latency_ = false;
     // The exclusive mode belongs to the terminal, not to this descriptor: a pseudo-terminal
     // whose other side stays open would keep refusing the next open without this.
     if (::ioctl(fd_, TIOCNXCL) != 0) {

@@ -29,7 +29,8 @@ class PosixSerialDevice : public SerialDevice {
     // flock or the terminal's exclusive mode) makes this fail. A port already open here is
     // closed first. The port comes up as a raw byte line without flow control.
     bool open(const std::string& name) override;
-    // Puts the port's line settings and DTR and RTS back as the open found them, then lets go.
+    // Puts the port's line settings, DTR and RTS and the driver's latency back as the open found
+    // them, then lets go.
     void close() override;
 
     // Writes the trace of each open, close and failure into file as well, the lines VLSETUP_DEBUG
@@ -76,6 +77,7 @@ class PosixSerialDevice : public SerialDevice {
     bool claim_terminal(int fd);
     void make_port_raw(int fd);
     void ask_for_low_latency(int fd);
+    void give_up_low_latency();
     bool change_modem_lines(const char* operation, bool raise, int lines);
     // Waits for events on the port until deadline_ns (negative: no deadline). Returns the
     // events seen, 0 when the deadline passed, nothing when the wait itself failed.
@@ -97,7 +99,8 @@ class PosixSerialDevice : public SerialDevice {
     std::string subject_;              // the port a trace line speaks of: its name and device
     std::string device_path_;
     int fd_ = -1;
-    TerminalState original_;  // the port as it was before the open made it raw
+    TerminalState original_;          // the port as it was before the open made it raw
+    bool asked_low_latency_ = false;  // the open turned the driver's low latency on
     ReadTimeouts timeouts_{};
     SerialError last_error_{};
 };

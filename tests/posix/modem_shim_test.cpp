@@ -109,7 +109,8 @@ TEST_F(ShimmedPty, OpenAsksForLowLatency) {
     EXPECT_EQ(lines.calls_text(), "get, get serial, set serial low latency");
 }
 
-// The close puts DTR and RTS back as the open found them, and no break stays on.
+// The close puts DTR and RTS and the driver's latency back as the open found them, and no break
+// stays on.
 TEST_F(ShimmedPty, ClosePutsTheLinesBackAsTheOpenFoundThem) {
     lines.input_lines = TIOCM_DTR;
     ASSERT_TRUE(device.open("COM3"));
@@ -118,7 +119,7 @@ TEST_F(ShimmedPty, ClosePutsTheLinesBackAsTheOpenFoundThem) {
     EXPECT_TRUE(device.set_break(true));
     lines.calls.clear();
     device.close();
-    EXPECT_EQ(lines.calls_text(), "break off, raise DTR, lower RTS");
+    EXPECT_EQ(lines.calls_text(), "break off, raise DTR, lower RTS, get serial, set serial");
 }
 
 TEST_F(ShimmedPty, EachLineChangeIsOneRequest) {
