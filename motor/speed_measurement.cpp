@@ -37,18 +37,6 @@ void set_run_buttons_enabled(DialogWindow& dialog, bool enabled) {
     dialog.set_enabled(ids::kSaveMotorValuesButton, enabled);
 }
 
-void release_motor(ProgramState& state) {
-    wait_ms(state, kReleaseSettleMs);
-    set_reset(state, 0);
-    wait_ms(state, kReleaseSettleMs);
-    set_clock(state, 1);
-    set_data_out(state, 1);
-    wait_ms(state, kReleaseSetupMs);
-    set_reset(state, 1);
-    set_data_out(state, 1);
-    delay_units(state, 1);
-}
-
 // Waits one second at a time for the first complete pulse, counting down in field 1218.
 // False when ten seconds passed without one; the run has then been ended.
 bool wait_for_motor(ProgramState& state, DialogWindow& dialog, PulseCounter& counter) {
@@ -83,16 +71,6 @@ void show_speeds(DialogWindow& dialog, const SpeedFigures& speeds) {
     dialog.set_item_text(ids::kRotorSpeedField,
                          format_padded_int(speeds.rotor_rpm, kPropellerWidth));
     dialog.repaint();
-}
-
-// The first window starts on a tick edge, so that every window spans whole milliseconds.
-uint32_t next_tick_edge(ProgramState& state) {
-    const uint32_t tick = state.clock.tick_ms();
-    uint32_t now = tick;
-    while (now == tick) {
-        now = state.clock.tick_ms();
-    }
-    return now;
 }
 
 // The window goes into the command's outcome and to both listeners: the dialog's own and the
@@ -199,6 +177,27 @@ bool controller_reached(ProgramState& state, DialogWindow& main_window) {
 }
 
 }  // namespace
+
+void release_motor(ProgramState& state) {
+    wait_ms(state, kReleaseSettleMs);
+    set_reset(state, 0);
+    wait_ms(state, kReleaseSettleMs);
+    set_clock(state, 1);
+    set_data_out(state, 1);
+    wait_ms(state, kReleaseSetupMs);
+    set_reset(state, 1);
+    set_data_out(state, 1);
+    delay_units(state, 1);
+}
+
+uint32_t next_tick_edge(ProgramState& state) {
+    const uint32_t tick = state.clock.tick_ms();
+    uint32_t now = tick;
+    while (now == tick) {
+        now = state.clock.tick_ms();
+    }
+    return now;
+}
 
 void open_speed_measurement(ProgramState& state, DialogWindow& main_window) {
     state.current_window = &main_window;

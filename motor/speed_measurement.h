@@ -21,9 +21,19 @@ inline constexpr uint32_t kCountingWindowMs = 2000;
 // label 1237 "Sek. Restzeit" while waiting for it, then shows each window's speeds. Buttons
 // 1235, 1 and 1221 are disabled while it runs, and the window keeps painting without taking
 // user input. Both ends leave the controller held in reset. A missing adapter shows "adapter?"
-// and closes the dialog. The observer, when given, is told of every window as it is shown.
+// and closes the dialog. The observer, when given, is told of every window as it is shown, and
+// so is the front end's (state.observers); every window also goes into the command's outcome.
+// A stop requested by the front end after a window ends the run as a window without pulses does.
 void run_speed_measurement(ProgramState& state, DialogWindow& dialog,
                            SpeedWindowObserver* observer = nullptr);
+
+// The release: the controller is held in reset for a moment, clock and data are raised, and the
+// reset rises while both stay high; that start tells its firmware to run the motor.
+void release_motor(ProgramState& state);
+
+// The first tick edge after now: the first window starts there, so that every window spans
+// whole milliseconds.
+uint32_t next_tick_edge(ProgramState& state);
 
 // The lowest controller version that reports the motor's pulses: V10.11.
 inline constexpr int kSpeedMeasurementMinVersionWord = 0x1011;

@@ -210,36 +210,61 @@ void show_tolerance(FormFill& f) {
     check_radio_of(f.form, kToleranceRadios, read_param_byte(f.state, addr::kSignalTolerance));
 }
 
-using FormStep = void (*)(FormFill& f);
+// One step of the fill, with the cells it reads at most (the governor's marker and the
+// blocked-motor counter are read only where they apply): the progress of the Read counts them.
+struct FormStep {
+    void (*run)(FormFill& f);
+    int cells;
+};
 
 // Every cell after the identity, in the order the controller has always been read.
 constexpr FormStep kFormSteps[] = {
-    read_clock,
-    [](FormFill& f) { show_pulses(f.state, f.form); },
-    read_option_flags,
-    show_timing,
-    [](FormFill& f) { show_switching(f.state, f.form); },
-    [](FormFill& f) { show_options(f.state, f.form, f.options); },
-    show_brake,
-    [](FormFill& f) { show_blocked_motor(f.state, f.form, f.options); },
-    [](FormFill& f) { show_governor(f.state, f.form); },
-    show_undervoltage,
-    [](FormFill& f) { show_cell_setting(f.form, read_param_byte(f.state, addr::kCellSetting)); },
-    show_overtemp,
-    [](FormFill& f) { show_number(f, ids::kControlSpeedField, addr::kControlSpeed); },
-    [](FormFill& f) { show_number(f, ids::kStartupPowerField, addr::kStartupPower); },
-    show_tolerance,
-    [](FormFill& f) { show_counters(f.state, f.form); },
+    {read_clock, 1},
+    {[](FormFill& f) { show_pulses(f.state, f.form); }, 6},
+    {read_option_flags, 1},
+    {show_timing, 1},
+    {[](FormFill& f) { show_switching(f.state, f.form); }, 1},
+    {[](FormFill& f) { show_options(f.state, f.form, f.options); }, 0},
+    {show_brake, 1},
+    {[](FormFill& f) { show_blocked_motor(f.state, f.form, f.options); }, 0},
+    {[](FormFill& f) { show_governor(f.state, f.form); }, 3},
+    {show_undervoltage, 1},
+    {[](FormFill& f) { show_cell_setting(f.form, read_param_byte(f.state, addr::kCellSetting)); },
+     1},
+    {show_overtemp, 1},
+    {[](FormFill& f) { show_number(f, ids::kControlSpeedField, addr::kControlSpeed); }, 1},
+    {[](FormFill& f) { show_number(f, ids::kStartupPowerField, addr::kStartupPower); }, 1},
+    {show_tolerance, 1},
+    {[](FormFill& f) { show_counters(f.state, f.form); }, static_cast<int>(kCounterCells.size())},
 };
+
+constexpr int form_cells() {
+    int cells = 0;
+    for (const FormStep& step : kFormSteps) {
+        cells += step.cells;
+    }
+    return cells;
+}
+
+void tell_cells_done(ProgramState& state, int done) {
+    if (state.observers.cells != nullptr) {
+        state.observers.cells->cells_done(done, form_cells());
+    }
+}
 
 // Fills the form step by step; stops after the step in which the controller stopped answering
 // and returns false, so that nothing more of the form is overwritten with blanks.
 bool fill_form(ProgramState& state, DialogWindow& form) {
     FormFill fill{state, form, {}};
-    for (FormStep step : kFormSteps) {
-        step(fill);
+    int cells_done = 0;
+    for (const FormStep& step : kFormSteps) {
+        step.run(fill);
         if (state.reply_missing) {
             return false;
+        }
+        if (step.cells > 0) {
+            cells_done += step.cells;
+            tell_cells_done(state, cells_done);
         }
     }
     if (is_reduced_family(state.identity.version_word)) {

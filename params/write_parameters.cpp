@@ -286,11 +286,22 @@ std::vector<CellWrite> with_values(const std::vector<PlannedWrite>& planned) {
     return writes;
 }
 
+// The cells Write stores and how many of them are done, for the progress observer.
+struct WriteProgress {
+    int done = 0;
+    int total = 0;
+};
+
 // False at the first mismatch (already shown by the checked write).
-bool write_cells(ProgramState& state, const std::vector<CellWrite>& writes) {
+bool write_cells(ProgramState& state, const std::vector<CellWrite>& writes,
+                 WriteProgress& progress) {
     for (const CellWrite& write : writes) {
         if (write_param_byte_checked(state, write.address, write.value) != 0) {
             return false;
+        }
+        ++progress.done;
+        if (state.observers.cells != nullptr) {
+            state.observers.cells->cells_done(progress.done, progress.total);
         }
     }
     return true;
@@ -326,12 +337,13 @@ void write_parameters(ProgramState& state, DialogWindow& main_window) {
     set_status_text(state, kStatusWriting);
     set_status_enabled(state, true);
     repaint_current_window(state);
-    if (!write_cells(state, plan->pulses)) {
+    WriteProgress progress{0, static_cast<int>(plan->pulses.size() + plan->settings.size())};
+    if (!write_cells(state, plan->pulses, progress)) {
         finish_status(state, kBlank);
         return;
     }
     state.governor = settled_governor(state.governor, plan->rpm_control);
-    if (!write_cells(state, plan->settings)) {
+    if (!write_cells(state, plan->settings, progress)) {
         finish_status(state, kBlank);
         return;
     }

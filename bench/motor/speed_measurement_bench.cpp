@@ -156,16 +156,6 @@ BENCHMARK(BM_CpuShare)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
-// The first tick edge after now, where the measurement starts its windows.
-uint32_t next_tick_edge(vl::ProgramState& state) {
-    const uint32_t tick = state.clock.tick_ms();
-    uint32_t now = tick;
-    while (now == tick) {
-        now = state.clock.tick_ms();
-    }
-    return now;
-}
-
 // One window over a train that starts 3 ms into it and ends 7 ms before its end.
 bool counted_exactly(double hz, bool counter_path, const vl::sim::SimCosts& costs) {
     Program program(options({3 * kNsPerMs, {{hz, 1990 * kNsPerMs}}, 0.5}, counter_path,
@@ -174,14 +164,9 @@ bool counted_exactly(double hz, bool counter_path, const vl::sim::SimCosts& cost
     if (vl::detect_adapter(state) != 0) {
         return false;
     }
-    vl::set_reset(state, 0);
-    vl::wait_ms(state, 100);
-    vl::set_clock(state, 1);
-    vl::set_data_out(state, 1);
-    vl::wait_ms(state, 50);
-    vl::set_reset(state, 1);
+    vl::release_motor(state);
     vl::PulseCounter counter(state);
-    const uint32_t start = next_tick_edge(state);
+    const uint32_t start = vl::next_tick_edge(state);
     counter.restart();
     const uint32_t counted = counter.count_window(start, vl::kCountingWindowMs, false);
     const uint64_t sent = program.sim.controller().motor().pulses();

@@ -12,8 +12,9 @@
 #include "params/param_set.h"
 #include "platform/forwarding_serial_device.h"
 #include "sim/simulator.h"
-#include "tests/cli/set_files.h"
 #include "tests/posix/pty_port.h"
+#include "tests/support/set_files.h"
+#include "tests/support/sim_options.h"
 
 namespace vl::test {
 
@@ -87,11 +88,5 @@ class CliRig {
     SerialDevice* port = nullptr;  // in place of the simulator's port
     posix::SystemPaths system;     // where the port inventory finds the devices
 };
-
-inline sim::SimOptions with_controller(sim::ControllerConfig config) {
-    sim::SimOptions options;
-    options.controller = std::move(config);
-    return options;
-}
 
 }  // namespace vl::test

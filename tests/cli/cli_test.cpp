@@ -28,7 +28,7 @@ struct StatusCase {
     std::function<void(ParamSet&)> change_set;  // for a write; nullptr: the command is read
     int refusing_errno;                         // 0: the port opens
     int status;
-    const char* first_error_line;  // what the first line on stderr holds
+    const char* first_error_line;  // what the first line on stderr holds; nullptr: stderr empty
 };
 
 sim::SimOptions defaults() {
@@ -55,8 +55,12 @@ TEST_P(ExitStatus, TellsTheKindOfFailure) {
         run = rig.run({"read"});
     }
     EXPECT_EQ(run.status, c.status) << run.err;
-    const std::string first_line = run.err.substr(0, run.err.find('\n'));
-    EXPECT_NE(first_line.find(c.first_error_line), std::string::npos) << first_line;
+    if (c.first_error_line == nullptr) {
+        EXPECT_EQ(run.err, "") << "no box and no note";
+    } else {
+        const std::string first_line = run.err.substr(0, run.err.find('\n'));
+        EXPECT_NE(first_line.find(c.first_error_line), std::string::npos) << first_line;
+    }
     if (c.status != 0) {
         EXPECT_EQ(run.out, "") << "no data after a failure";
     }
@@ -65,7 +69,7 @@ TEST_P(ExitStatus, TellsTheKindOfFailure) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, ExitStatus,
     testing::Values(
-        StatusCase{"ReadOk", defaults, nullptr, 0, 0, ""},
+        StatusCase{"ReadOk", defaults, nullptr, 0, 0, nullptr},
         StatusCase{"NoAdapter",
                    [] {
                        sim::SimOptions o;

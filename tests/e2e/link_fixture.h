@@ -15,6 +15,7 @@
 #include "posix/monotonic_tick_clock.h"
 #include "posix/posix_serial_device.h"
 #include "tests/e2e/controller_rig.h"
+#include "tests/support/boxes.h"
 #include "tests/support/chosen_port.h"
 
 namespace vl::e2e {
@@ -52,13 +53,7 @@ class LinkOverPty : public testing::Test {
     uint8_t cell(uint8_t address) {
         return rig->with_controller([address](sim::SimController& c) { return c.cell(address); });
     }
-    std::string boxes() const {
-        std::string text;
-        for (const auto& message : desktop.messages()) {
-            text += message.caption + ": " + message.text + "\n";
-        }
-        return text;
-    }
+    std::string boxes() const { return test::box_lines(desktop); }
 
     // Torn down in reverse: the program lets go of the port before the rig stops.
     std::unique_ptr<ControllerRig> rig;

@@ -11,6 +11,7 @@
 #include "resources/ids.h"
 #include "sim/simulator.h"
 #include "tests/isp/programming_lines.h"
+#include "tests/support/boxes.h"
 #include "tests/support/chosen_port.h"
 
 namespace vl::test {
@@ -37,13 +38,7 @@ class IspProgram {
         sim.controller().clear_programming_log();
     }
     // "caption: text" of every box shown, one a line.
-    std::string boxes() const {
-        std::string text;
-        for (const auto& message : desktop.messages()) {
-            text += message.caption + ": " + message.text + "|\n";
-        }
-        return text;
-    }
+    std::string boxes() const { return box_lines(desktop, "|\n"); }
 
     sim::Simulator sim;
     headless::ScriptedDesktop desktop;

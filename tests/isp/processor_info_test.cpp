@@ -50,17 +50,10 @@ struct InfoRig {
     std::string status() const { return form.item_text(ids::kStatusField); }
     bool status_enabled() const { return form.is_enabled(ids::kStatusField); }
     // "caption: text|" of every box, with "(main)" where the main window owns it.
-    std::string boxes() const {
-        std::string text;
-        for (const auto& message : program.desktop.messages()) {
-            text += message.caption + (message.owner == &form ? " (main)" : "") + ": " +
-                    message.text + "|\n";
-        }
-        return text;
-    }
+    std::string boxes() const { return box_lines(program.desktop, "|\n", &form); }
 
     IspProgram program;
-    MainWindowHandler handler{program.state};
+    MainWindowHandler handler{program.state, PortAtStart::GivenByFrontEnd};
     SessionWatchingForm form{ids::kMainDialog, &handler};
 };
 
@@ -84,6 +77,10 @@ TEST(ProcessorInfo, ShowsSignatureOfTheSecondSessionLockBitsAndFusesInSevenLines
         "Vendor Code: 1E\nPart Family: 93\nPart Number: 08\n\nLockbits: FC\nFuse HB: C1\n"
         "Fuse LB: 3F\n";
     EXPECT_EQ(rig.boxes(), "Info:: " + info + "|\n");
+    // The same facts as numbers in the command's outcome.
+    const ChipFacts facts{{0x1E, 0x93, 0x08}, 0xFC, 0xC1, 0x3F};
+    EXPECT_EQ(rig.program.state.outcome.chip, facts);
+    EXPECT_EQ(rig.program.state.outcome.failure, Failure::None);
     // The connection's probes, then the two sessions with the firmware restarted and probed
     // between them, then the fuse and lock reads.
     const std::string session = "reset pulse 1 ms\n" + kEnableLine + kSignatureLines;

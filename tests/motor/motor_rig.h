@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/shell.h"
 #include "core/program_state.h"
 #include "headless/headless_form.h"
 #include "headless/scripted_desktop.h"
@@ -17,9 +18,9 @@
 #include "sim/controller_presets.h"
 #include "sim/simulator.h"
 #include "tests/controller/settings_fixture.h"
-// The main window's handler over the shell's command table, as the parameter tests run it.
-#include "tests/params/params_rig.h"
+#include "tests/support/boxes.h"
 #include "tests/support/chosen_port.h"
+#include "tests/support/read_ok.h"
 
 namespace vl::test {
 
@@ -115,20 +116,12 @@ struct MainWindowRig {
 
     // Read in the main window, checked to succeed; then no boxes, beeps or log left over.
     void read_ok() {
-        form.click(ids::kReadButton);
-        ASSERT_TRUE(desktop.messages().empty()) << desktop.messages().front().text;
-        ASSERT_EQ(form.item_text(ids::kStatusField), "OK");
+        ASSERT_NO_FATAL_FAILURE(test::read_ok(form, desktop));
         sim.controller().clear_command_log();
         desktop = headless::ScriptedDesktop{};
     }
 
-    std::vector<std::string> message_texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : desktop.messages()) {
-            texts.push_back(message.text);
-        }
-        return texts;
-    }
+    std::vector<std::string> message_texts() const { return test::message_texts(desktop); }
     // The controller's decoded reads and writes, "read 1B" and "write 1B 00", in order.
     std::vector<std::string> cell_accesses() {
         std::vector<std::string> accesses;
@@ -151,7 +144,7 @@ struct MainWindowRig {
     sim::Simulator sim;
     headless::ScriptedDesktop desktop;
     ProgramState state{sim.serial(), sim.clock(), desktop, directory.path().string()};
-    MainWindowHandler handler{state};
+    MainWindowHandler handler{state, PortAtStart::GivenByFrontEnd};
     headless::HeadlessForm form{ids::kMainDialog, &handler};
 };
 

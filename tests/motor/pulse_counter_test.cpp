@@ -10,7 +10,7 @@
 
 #include "line/adapter.h"
 #include "line/serial_port.h"
-#include "line/timing.h"
+#include "motor/speed_measurement.h"
 #include "motor_rig.h"
 
 namespace vl::test {
@@ -40,26 +40,10 @@ TEST(PulseCounter, FallsBetweenTwoReadings) {
     }
 }
 
-// The controller released the way the measurement releases it: reset rising while clock and
-// data are high.
+// The controller released by the measurement's own release, on the adapter it finds first.
 void release(ProgramState& state) {
     ASSERT_EQ(detect_adapter(state), 0);
-    set_reset(state, 0);
-    wait_ms(state, 100);
-    set_clock(state, 1);
-    set_data_out(state, 1);
-    wait_ms(state, 50);
-    set_reset(state, 1);
-}
-
-// The first tick edge after now: windows start there, as in the measurement.
-uint32_t next_tick_edge(ProgramState& state) {
-    const uint32_t tick = state.clock.tick_ms();
-    uint32_t now = tick;
-    while (now == tick) {
-        now = state.clock.tick_ms();
-    }
-    return now;
+    release_motor(state);
 }
 
 // The counts of back-to-back windows of 2000 ms, from the first tick edge after the release.

@@ -19,16 +19,42 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// A front end listening to the run: the windows and the countdown it is told, and a stop asked
+// for once stop_after windows have come (0: never).
+struct Listener : SpeedWindowObserver, CountdownObserver, StopRequest {
+    void window_counted(const SpeedWindow& window) override { windows.push_back(window); }
+    void seconds_left(int seconds) override { countdown.push_back(seconds); }
+    bool stop_requested() override {
+        return stop_after > 0 && windows.size() >= static_cast<std::size_t>(stop_after);
+    }
+    int stop_after = 0;
+    std::vector<SpeedWindow> windows;
+    std::vector<int> countdown;
+};
+
 struct MeasurementRun {
     explicit MeasurementRun(sim::MotorConfig motor, bool counts_line_changes = true,
-                            uint64_t sample_ns = sim::SimCosts{}.modem_status_ns)
+                            uint64_t sample_ns = sim::SimCosts{}.modem_status_ns,
+                            int stop_after = 0)
         : rig(motor_controller(std::move(motor)), counts_line_changes),
           dialog(ids::kSpeedDialog, rig.sim) {
         rig.sim.options().costs.modem_status_ns = sample_ns;
         rig.state.motor = {14, 4.0f};
+        listener.stop_after = stop_after;
+        rig.state.observers = {
+            .speed_windows = &listener, .countdown = &listener, .stop = &listener};
         start_ns = rig.sim.now_ns();
         run_speed_measurement(rig.state, dialog);
         end_ns = rig.sim.now_ns();
+    }
+
+    // The electrical speeds of the windows the listener was told of, as the dialog shows them.
+    Strings electrical_speeds_told() const {
+        Strings speeds;
+        for (const SpeedWindow& window : listener.windows) {
+            speeds.push_back(std::to_string(window.speeds.electrical_rpm));
+        }
+        return speeds;
     }
 
     // The trace's events of the break line (the reset line) and the clock and data lines.
@@ -40,6 +66,7 @@ struct MeasurementRun {
 
     MotorRig rig;
     RecordingDialog dialog;
+    Listener listener;
     uint64_t start_ns = 0;
     uint64_t end_ns = 0;
 };
@@ -54,6 +81,9 @@ TEST(SpeedMeasurement, MotorThatNeverStartsCountsDownAndEndsWithTheBeep) {
     MeasurementRun run({500 * kNsPerMs, {}, 0.5});
     EXPECT_EQ(run.dialog.texts_of(ids::kRotorSpeedField),
               (Strings{"9", "8", "7", "6", "5", "4", "3", "2", "1", "0", " "}));
+    EXPECT_EQ(run.listener.countdown, (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+    EXPECT_EQ(run.rig.state.outcome.failure, Failure::MotorNotStarted);
+    EXPECT_TRUE(run.listener.windows.empty());
     EXPECT_EQ(run.dialog.texts_of(ids::kSpeedRotorLabel),
               (Strings{"Sek. Restzeit", "Prop-Drehzahl,  U/min"}));
     // One second a step: the "9" after the first second, the "0" after the tenth.
@@ -92,6 +122,9 @@ TEST(SpeedMeasurement, RunningMotorShowsEachWindowUntilItStops) {
     MeasurementRun run({1500 * kNsPerMs, {{50.0, 7 * kNsPerSecond}}, 0.5});
     EXPECT_EQ(run.dialog.texts_of(ids::kElectricalSpeedField),
               (Strings{"3000", "3000", "3000", "1470", " "}));
+    EXPECT_EQ(run.electrical_speeds_told(), (Strings{"3000", "3000", "3000", "1470"}));
+    EXPECT_EQ(run.rig.state.outcome.speed_windows, run.listener.windows);
+    EXPECT_EQ(run.listener.countdown, std::vector<int>{9});
     EXPECT_EQ(run.dialog.texts_of(ids::kMaxFrequencyField), (Strings{"50", "50", "50", "24", " "}));
     EXPECT_EQ(run.dialog.texts_of(ids::kMotorSpeedField),
               (Strings{"428", "428", "428", "210", " "}));
@@ -110,6 +143,21 @@ TEST(SpeedMeasurement, RunningMotorShowsEachWindowUntilItStops) {
     EXPECT_EQ(changes.front().text, "off");
     // The adapter check, the release, the first pulse, four windows with pulses, one without.
     EXPECT_NEAR(run.seconds(), 0.3 + 0.25 + 1.51 + 5 * 2.0, 0.01);
+}
+
+TEST(SpeedMeasurement, AStopRequestEndsTheRunAfterTheWindowItWaitedFor) {
+    // 50 Hz for a minute: only the stop ends the run, as the motor stop would.
+    MeasurementRun run({1500 * kNsPerMs, {{50.0, 60 * kNsPerSecond}}, 0.5},
+                       /*counts_line_changes=*/true, sim::SimCosts{}.modem_status_ns,
+                       /*stop_after=*/2);
+    EXPECT_EQ(run.electrical_speeds_told(), (Strings{"3000", "3000"}));
+    EXPECT_EQ(run.dialog.texts_of(ids::kElectricalSpeedField), (Strings{"3000", "3000", " "}));
+    EXPECT_EQ(run.rig.state.outcome.failure, Failure::None);
+    EXPECT_EQ(run.rig.desktop.beep_count(), 1);
+    expect_run_buttons_enabled(run.dialog, true);
+    EXPECT_FALSE(run.rig.sim.controller().running()) << "held in reset";
+    // The adapter check, the release, the first pulse, two windows and no further one.
+    EXPECT_NEAR(run.seconds(), 0.3 + 0.25 + 1.51 + 2 * 2.0, 0.01);
 }
 
 TEST(SpeedMeasurement, WindowKeepsPaintingWhileItRuns) {

@@ -65,6 +65,9 @@ TEST_P(LockFunctions, LockByteIsShownAndWrittenBackWithItsOtherBits) {
         EXPECT_EQ(rig.cells_written(), (std::vector<CellWritten>{{13, c.written}}));
         EXPECT_EQ(rig.controller().cell(13), c.written);
         EXPECT_EQ(rig.state.kept_lock_byte, c.written);
+        EXPECT_EQ(rig.state.outcome.failure, Failure::None);
+        EXPECT_EQ(rig.state.outcome.lock.read, c.lock_byte);
+        EXPECT_EQ(rig.state.outcome.lock.written, c.written);
         EXPECT_EQ(rig.form.item_text(ids::kStatusField), " ");
         EXPECT_FALSE(rig.form.is_enabled(ids::kStatusField));
         EXPECT_EQ(rig.desktop.beep_count(), 3);  // Read, Lesen, Schreiben

@@ -34,7 +34,7 @@ TEST(PulseWord, StoresTheTruncatedDoubleProductOfTheFloatEntry) {
 TEST(PulseWord, NeutralIsStoredWithoutItsOffsetAndShownWithIt) {
     const uint16_t count = pulse_count_from_ms(neutral_stored_ms(1.5f));
     EXPECT_EQ(count, 2839);  // one below (1.5 - 0.08) x 2000
-    EXPECT_EQ(pulse_text(pulse_ms_from_count(count) + kNeutralOffsetMs), "1.50");
+    EXPECT_EQ(pulse_text(pulse_ms_from_count(count) + 0.08), "1.50");
 }
 
 TEST(PulseWord, EveryTwoDecimalEntryInTheAcceptedRangesShowsAgainAsEntered) {
@@ -44,7 +44,7 @@ TEST(PulseWord, EveryTwoDecimalEntryInTheAcceptedRangesShowsAgainAsEntered) {
         const float entry = parse_pulse_entry(text);
         EXPECT_EQ(pulse_text(pulse_ms_from_count(pulse_count_from_ms(entry))), text);
         const uint16_t neutral = pulse_count_from_ms(neutral_stored_ms(entry));
-        EXPECT_EQ(pulse_text(pulse_ms_from_count(neutral) + kNeutralOffsetMs), text);
+        EXPECT_EQ(pulse_text(pulse_ms_from_count(neutral) + 0.08), text);
     }
 }
 
@@ -105,7 +105,7 @@ TEST(SwitchingCode, DependsOnTheClock) {
 
 TEST(ListCodes, TimingAndBrakeEntries) {
     const uint8_t timing[] = {1, 2, 4, 8, 16, 64};
-    for (int entry = 0; entry < kTimingEntryCount; ++entry) {
+    for (int entry = 0; entry < 6; ++entry) {
         EXPECT_EQ(timing_entry(timing[entry]), entry);
         EXPECT_EQ(timing_code(entry), timing[entry]);
     }
@@ -139,8 +139,9 @@ TEST(GovernorWord, OffThresholdAndFrequenciesInIntegerDivision) {
         int hz;
     };
     const Case cases[] = {
-        {0xEFFF, 8, 2}, {0xEFFF, 16, 5},      {0, 8, 174666 / 19},     {0, 16, 326947 / 22},
-        {155, 8, 1003}, {46, 8, 174666 / 65}, {100, 20, 326947 / 122},
+        // 174666 / (word + 19) at 8 MHz, 326947 / (word + 22) otherwise, in integer division.
+        {0xEFFF, 8, 2}, {0xEFFF, 16, 5}, {0, 8, 9192},    {0, 16, 14861},
+        {155, 8, 1003}, {46, 8, 2687},   {100, 20, 2679},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(governor_frequency_hz(c.word, c.clock), c.hz) << c.word;
@@ -150,7 +151,7 @@ TEST(GovernorWord, OffThresholdAndFrequenciesInIntegerDivision) {
 TEST(GovernorWord, FromFrequency) {
     EXPECT_EQ(governor_word_from_frequency(1000, 8), 155);
     EXPECT_EQ(governor_word_from_frequency(2666, 8), 46);
-    EXPECT_EQ(governor_word_from_frequency(1000, 16), 326947 / 1000 - 22);
+    EXPECT_EQ(governor_word_from_frequency(1000, 16), 304);  // 326947 / 1000 - 22
     EXPECT_EQ(governor_word_from_frequency(0, 8), std::nullopt);
     EXPECT_EQ(governor_word_from_frequency(-5, 16), std::nullopt);
     EXPECT_EQ(governor_word_from_frequency(10000, 8), std::nullopt);  // word below 0

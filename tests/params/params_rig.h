@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/main_window_commands.h"
+#include "app/shell.h"
 #include "core/program_state.h"
 #include "headless/headless_form.h"
 #include "headless/scripted_desktop.h"
@@ -22,39 +23,12 @@
 #include "resources/ids.h"
 #include "sim/controller_presets.h"
 #include "sim/simulator.h"
+#include "tests/support/boxes.h"
 #include "tests/support/chosen_port.h"
+#include "tests/support/read_ok.h"
+#include "tests/support/sim_options.h"
 
 namespace vl::test {
-
-// The main window with the shell's own command table; only its start-up is left out (no
-// settings file, no port taken from it).
-class MainWindowHandler : public DialogHandler {
-  public:
-    explicit MainWindowHandler(ProgramState& state) : state_(state) {}
-    void on_init(DialogWindow& window) override { fill_main_form_lists(window); }
-    void on_command(DialogWindow& window, int command) override {
-        run_main_window_command(state_, window, command);
-    }
-
-  private:
-    ProgramState& state_;
-};
-
-inline sim::SimOptions sim_options(sim::ControllerConfig controller, sim::Wiring wiring) {
-    sim::SimOptions options;
-    options.controller = std::move(controller);
-    options.wiring = wiring;
-    return options;
-}
-
-// A controller configuration with some cells changed.
-inline sim::ControllerConfig with_cells(sim::ControllerConfig config,
-                                        std::initializer_list<std::pair<uint8_t, uint8_t>> cells) {
-    for (auto [address, value] : cells) {
-        config.eeprom[address] = value;
-    }
-    return config;
-}
 
 // What the StatusField showed at one repaint: its text without trailing blanks, and whether it
 // was enabled.
@@ -104,7 +78,7 @@ inline void PrintTo(const CellWritten& w, std::ostream* os) {
 class ParamsRig {
   public:
     ParamsRig(sim::ControllerConfig controller, sim::Wiring wiring)
-        : sim(sim_options(std::move(controller), wiring)) {
+        : sim(with_controller(std::move(controller), wiring)) {
         test::choose_port(state);
         state.main_window = &form;
         form.init();
@@ -114,9 +88,7 @@ class ParamsRig {
 
     // Read with a check that it succeeded, then a clean command log and no boxes left over.
     void read_ok() {
-        form.click(ids::kReadButton);
-        ASSERT_TRUE(desktop.messages().empty()) << desktop.messages().front().text;
-        ASSERT_EQ(form.item_text(ids::kStatusField), "OK");
+        ASSERT_NO_FATAL_FAILURE(test::read_ok(form, desktop));
         controller().clear_command_log();
     }
 
@@ -130,18 +102,12 @@ class ParamsRig {
         }
         return writes;
     }
-    std::vector<std::string> message_texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : desktop.messages()) {
-            texts.push_back(message.text);
-        }
-        return texts;
-    }
+    std::vector<std::string> message_texts() const { return test::message_texts(desktop); }
 
     sim::Simulator sim;
     headless::ScriptedDesktop desktop;
     ProgramState state{sim.serial(), sim.clock(), desktop};
-    MainWindowHandler handler{state};
+    MainWindowHandler handler{state, PortAtStart::GivenByFrontEnd};
     StatusRecordingForm form{ids::kMainDialog, &handler};
 
   private:

@@ -11,6 +11,7 @@
 #include "controller/controller_identity.h"
 #include "params/read_parameters.h"
 #include "params_rig.h"
+#include "tests/support/cell_progress.h"
 
 namespace vl::test {
 namespace {
@@ -192,10 +193,26 @@ TEST_P(ReadParameters, FillsTheFormFromTheControllersCells) {
 
 TEST_P(ReadParameters, ReadsEachCellOnceInItsOrderAndKeepsTheIdentity) {
     ParamsRig rig(sim::presets::full_featured(), GetParam());
+    CellProgressTold progress;
+    rig.state.observers.cells = &progress;
     rig.form.click(ids::kReadButton);
     const std::vector<uint8_t> order{12, 12, 15, 32, 33, 31, 35, 30, 9,  8,  7,  6,  5,  4,  10, 18,
                                      16, 17, 27, 28, 11, 22, 21, 20, 14, 19, 26, 23, 24, 25, 34};
     EXPECT_EQ(rig.addresses_read(), order);
+    // The outcome holds every cell as read, in the same order.
+    std::vector<uint8_t> outcome_order;
+    for (const CellRead& cell : rig.state.outcome.cells_read) {
+        outcome_order.push_back(cell.address);
+        EXPECT_EQ(cell.value, rig.controller().cell(cell.address)) << int(cell.address);
+    }
+    EXPECT_EQ(outcome_order, order);
+    // Progress: the cells after the identity (23 read here, the 24 a Read reads at most), each
+    // report further than the last, the last one complete.
+    ASSERT_FALSE(progress.told.empty());
+    EXPECT_EQ(std::adjacent_find(progress.told.begin(), progress.told.end(),
+                                 [](auto a, auto b) { return a.first >= b.first; }),
+              progress.told.end());
+    EXPECT_EQ(progress.told.back(), (std::pair{24, 24}));
     const bool spi = GetParam() == sim::Wiring::SpiAdapter;
     EXPECT_EQ(rig.state.link_mode, spi ? LinkMode::SpiLink : LinkMode::UartLink);
     EXPECT_EQ(rig.controller().command_log().back().link,
@@ -397,11 +414,11 @@ TEST(ReadParametersOverSpi, AnAdapterLostInTheReadEndsItWithNoConnection) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDirectory directory;
-        sim::Simulator sim(sim_options(sim::presets::full_featured(), sim::Wiring::SpiAdapter));
+        sim::Simulator sim(with_controller(sim::presets::full_featured()));
         AdapterLostAfterReads port(sim, c.reads, c.loss);
         headless::ScriptedDesktop desktop;
         ProgramState state{port, sim.clock(), desktop};
-        MainWindowHandler handler{state};
+        MainWindowHandler handler{state, PortAtStart::GivenByFrontEnd};
         StatusRecordingForm form{ids::kMainDialog, &handler};
         test::choose_port(state);
         state.main_window = &form;

@@ -12,6 +12,7 @@
 #include "controller/controller_identity.h"
 #include "params/write_parameters.h"
 #include "params_rig.h"
+#include "tests/support/cell_progress.h"
 
 namespace vl::test {
 namespace {
@@ -79,9 +80,16 @@ TEST_P(WriteParameters, WritesEveryCellInItsOrderAndEndsWithOk) {
         ParamsRig rig(sim::presets::full_featured(), GetParam());
         rig.read_ok();
         c.edit(rig.form);
+        CellProgressTold progress;
+        rig.state.observers.cells = &progress;
         rig.form.click(ids::kWriteButton);
         EXPECT_TRUE(rig.message_texts().empty());
         EXPECT_EQ(rig.cells_written(), c.writes);
+        std::vector<std::pair<int, int>> each_cell;
+        for (int done = 1; done <= static_cast<int>(c.writes.size()); ++done) {
+            each_cell.push_back({done, static_cast<int>(c.writes.size())});
+        }
+        EXPECT_EQ(progress.told, each_cell);
         for (const CellWritten& w : c.writes) {
             EXPECT_EQ(rig.controller().cell(w.address), w.value) << int(w.address);
         }

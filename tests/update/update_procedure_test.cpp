@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,12 +81,13 @@ TEST(UpdatePages, SelectLoadAndProgramFollowThePagesOfTheRecords) {
         const char* name;
         std::vector<uint32_t> addresses;
         const char* commands;
+        std::vector<uint32_t> pages_programmed;  // as the command's outcome lists them
     } cases[] = {
-        {"single page", {0x40, 0x41, 0x7F, 0x55}, "W01 Y4 X01"},
-        {"crossing to the next page", {0x7E, 0x7F, 0x80}, "W01 Y2 X01 W02 Y1 X02"},
-        {"page returned to", {0x40, 0x80, 0x41}, "W01 Y1 X01 W02 Y1 X02 W01 Y1 X01"},
-        {"page 0 first", {0x00, 0x3F}, "W00 Y2 X00"},
-        {"the last page of the flash", {0x1FFF}, "W7F Y1 X7F"},
+        {"single page", {0x40, 0x41, 0x7F, 0x55}, "W01 Y4 X01", {1}},
+        {"crossing to the next page", {0x7E, 0x7F, 0x80}, "W01 Y2 X01 W02 Y1 X02", {1, 2}},
+        {"page returned to", {0x40, 0x80, 0x41}, "W01 Y1 X01 W02 Y1 X02 W01 Y1 X01", {1, 2, 1}},
+        {"page 0 first", {0x00, 0x3F}, "W00 Y2 X00", {0}},
+        {"the last page of the flash", {0x1FFF}, "W7F Y1 X7F", {0x7F}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,6 +100,8 @@ TEST(UpdatePages, SelectLoadAndProgramFollowThePagesOfTheRecords) {
         rig.update_with(rig.put(kFittingName, plain_text(lines)));
         EXPECT_EQ(rig.page_commands(), c.commands);
         EXPECT_EQ(rig.desktop.beep_count(), 1);
+        EXPECT_EQ(rig.state.outcome.failure, Failure::None);
+        EXPECT_EQ(rig.state.outcome.pages_programmed, c.pages_programmed);
     }
 }
 
@@ -362,9 +367,17 @@ TEST(UpdateInterrupted, AControllerSilentInThePagesIsALostLine) {
         << "page 2 went unanswered";
 }
 
+// What a progress observer is told: each change of percentage or page.
+struct ProgressTold : UpdateProgressObserver {
+    void update_progress(int percent, uint32_t page) override { told.push_back({percent, page}); }
+    std::vector<std::pair<int, uint32_t>> told;
+};
+
 // Over the UART link each record takes about 3 ms: 640 records take about two seconds.
 TEST(UpdateProgress, PercentageAndEventsOnlyAfterTheFirstSecond) {
     UpdateRig rig({}, Wiring::UartLink);
+    ProgressTold progress;
+    rig.state.observers.update = &progress;
     constexpr int kRecords = 640;
     rig.update_with(rig.put_plain(byte_range(0x40, kRecords)));
     ASSERT_EQ(rig.desktop.beep_count(), 1) << rig.boxes();
@@ -381,6 +394,22 @@ TEST(UpdateProgress, PercentageAndEventsOnlyAfterTheFirstSecond) {
     EXPECT_EQ(texts.back(), "OK");
     // One dispatch after each record from the first percentage on; a percent is 6.4 records.
     EXPECT_NEAR(rig.desktop.dispatch_count(), kRecords + 1 - first * kRecords / 100.0, 7);
+
+    // The observer hears every percentage the window paints, and the pages as they come:
+    // records 0x40 to 0x2BF fill pages 1 to 10.
+    std::vector<std::string> percentages_painted;
+    std::copy_if(first_percent, texts.end(), std::back_inserter(percentages_painted),
+                 [](const auto& t) { return t.find('%') != std::string::npos; });
+    std::vector<std::string> percentages_told;
+    for (const auto& [percent, page] : progress.told) {
+        if (percentages_told.empty() || percentages_told.back() != std::to_string(percent) + "%") {
+            percentages_told.push_back(std::to_string(percent) + "%");
+        }
+    }
+    EXPECT_EQ(percentages_told, percentages_painted);
+    ASSERT_FALSE(progress.told.empty());
+    EXPECT_TRUE(std::is_sorted(progress.told.begin(), progress.told.end()));
+    EXPECT_EQ(progress.told.back(), (std::pair<int, uint32_t>{100, 10}));
 }
 
 TEST(UpdateQuestion, TheDetailNamesTheFileTheVersionsAndWhatNotToDo) {
@@ -452,11 +481,13 @@ TEST(UpdateProgress, TheWindowsBarEndsFullAtTheRealEnd) {
 TEST(UpdateJobs, EveryOtherCommandIsRefusedWhileTheUpdateRuns) {
     UpdateRig rig({}, Wiring::UartLink);
     int dispatches = 0;
+    std::optional<CommandOutcome> refused;
     rig.desktop.on_dispatch = [&] {
         if (++dispatches > 1) {
             return;
         }
         rig.sim.controller().clear_command_log();
+        refused = rig.handler.run(rig.form, ids::kWriteButton);
         rig.form.click(ids::kReadButton);
         rig.form.choose_menu(ids::kMenuUpdate);
         rig.form.choose_menu(ids::kMenuLockFunctions);
@@ -466,6 +497,9 @@ TEST(UpdateJobs, EveryOtherCommandIsRefusedWhileTheUpdateRuns) {
     };
     rig.update_with(rig.put_plain(byte_range(0x40, 640)));
     EXPECT_GT(dispatches, 1);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->failure, Failure::Busy);
+    EXPECT_EQ(rig.state.outcome.failure, Failure::None) << "the update keeps its own outcome";
     EXPECT_EQ(rig.boxes(), "Warning!: Update starten?\n");
     EXPECT_EQ(rig.desktop.file_choices().size(), 1u);
     EXPECT_TRUE(rig.desktop.dialogs_run().empty());

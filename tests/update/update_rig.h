@@ -19,6 +19,7 @@
 #include "sim/simulator.h"
 #include "tests/controller/settings_fixture.h"
 #include "tests/params/params_rig.h"
+#include "tests/support/boxes.h"
 #include "tests/support/chosen_port.h"
 #include "tests/update/update_dir.h"
 #include "vlupd/update_writer.h"
@@ -117,13 +118,7 @@ class UpdateRig {
     }
 
     // Every box as "caption: text", one a line.
-    std::string boxes() const {
-        std::string text;
-        for (const auto& message : desktop.messages()) {
-            text += message.caption + ": " + message.text + "\n";
-        }
-        return text;
-    }
+    std::string boxes() const { return box_lines(desktop); }
     // The page commands the controller decoded, loads in a row counted: "W01 Y2 X01 W02 Y1 X02".
     std::string page_commands() {
         std::string text;
@@ -174,7 +169,7 @@ class UpdateRig {
     sim::Simulator sim;
     DispatchingDesktop desktop;
     ProgramState state{sim.serial(), sim.clock(), desktop};
-    MainWindowHandler handler{state};
+    MainWindowHandler handler{state, PortAtStart::GivenByFrontEnd};
     StatusRecordingForm form{ids::kMainDialog, &handler};
 
   private:

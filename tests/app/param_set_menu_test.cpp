@@ -11,9 +11,9 @@
 #include "app/kept_sets.h"
 #include "params/param_map.h"
 #include "params/param_set.h"
-#include "tests/cli/set_files.h"
 #include "tests/params/params_rig.h"
 #include "tests/posix/pty_port.h"
+#include "tests/support/set_files.h"
 
 namespace vl::test {
 namespace {
