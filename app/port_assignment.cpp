@@ -51,17 +51,17 @@ void PortAssignmentHandler::on_init(DialogWindow& window) {
 }
 
 void PortAssignmentHandler::on_command(DialogWindow& window, int command) {
-    switch (command) {
-        case ids::kAssignButton:
-            assign(window);
-            break;
-        case ids::kOk:
-        case ids::kCancel:
-            window.end_dialog(command);
-            break;
-        default:
-            break;
-    }
+    // A command without a row (a list) does nothing of its own.
+    static_cast<void>(run_dialog_command(commands(), *this, window, command));
+}
+
+std::span<const DialogCommandRow<PortAssignmentHandler>> PortAssignmentHandler::commands() {
+    static constexpr DialogCommandRow<PortAssignmentHandler> kRows[] = {
+        {ids::kAssignButton, &PortAssignmentHandler::assign},
+        {ids::kOk, &PortAssignmentHandler::end<ids::kOk>},
+        {ids::kCancel, &PortAssignmentHandler::end<ids::kCancel>},
+    };
+    return kRows;
 }
 
 // The device COMn opens, and what the adapter there says of itself when it is one of those

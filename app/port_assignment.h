@@ -4,9 +4,11 @@
 // directory. It opens no port: probing one would toggle its lines and could disturb whatever
 // device sits there.
 
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "controller/command_row.h"
 #include "core/program_state.h"
 #include "platform/dialog_window.h"
 #include "platform/port_inventory.h"
@@ -30,9 +32,16 @@ class PortAssignmentHandler : public DialogHandler {
     // and Escape end the dialog.
     void on_command(DialogWindow& window, int command) override;
 
+    // The dialog's commands, one row each.
+    static std::span<const DialogCommandRow<PortAssignmentHandler>> commands();
+
   private:
     void show_device_row(DialogWindow& window, int n);
     void assign(DialogWindow& window);
+    template <int Result>
+    void end(DialogWindow& window) {
+        window.end_dialog(Result);
+    }
 
     ProgramState& state_;
     PortInventory& inventory_;

@@ -216,14 +216,17 @@ int run_cli(const std::vector<std::string>& args, CliEnvironment& env) {
         return usage_error(env, "--port: an empty name; give COM1 to COM8 or a device path");
     }
     o.simulate = o.simulate || o.simulate_reset;
-    if (o.command == "ports") {
-        return run_ports(o, env);
+    const CliCommand* command = find_cli_command(o.command);
+    if (command == nullptr) {
+        return usage_error(env, "unknown command " + o.command);  // not reached: CLI11 knows them
     }
-    if (o.command == "sets") {
-        return run_sets(o, env);
+    if (command->usage_problem != nullptr) {
+        if (const std::string problem = command->usage_problem(o); !problem.empty()) {
+            return usage_error(env, problem);
+        }
     }
-    if ((o.command == "lock" || o.command == "unlock") && !o.rc_setup && !o.test_program) {
-        return usage_error(env, o.command + " needs --rc-setup and/or --test-program");
+    if (command->without_controller != nullptr) {
+        return command->without_controller(o, env);
     }
     return run_controller_command(o, env);
 }

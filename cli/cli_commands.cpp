@@ -277,16 +277,13 @@ int unlock_chosen(const CliOptions& o, CliEnvironment& env, CliSession& session)
     return lock(o, env, session, false);
 }
 
-struct SessionCommand {
-    std::string_view name;
-    int (*run)(const CliOptions&, CliEnvironment&, CliSession&);
-};
-
-constexpr SessionCommand kSessionCommands[] = {
-    {"detect", detect}, {"read", read},         {"write", write},
-    {"diff", diff},     {"lock", lock_chosen},  {"unlock", unlock_chosen},
-    {"info", run_info}, {"update", run_update}, {"measure", run_measure},
-};
+// lock and unlock change at least one of the two locks.
+std::string lock_usage_problem(const CliOptions& o) {
+    if (o.rc_setup || o.test_program) {
+        return {};
+    }
+    return o.command + " needs --rc-setup and/or --test-program";
+}
 
 // --- Commands without the controller -----------------------------------------------------
 
@@ -418,14 +415,40 @@ int run_sets(const CliOptions& o, CliEnvironment& env) {
     return kExitOk;
 }
 
-int run_session_command(const CliOptions& o, CliEnvironment& env, CliSession& session) {
-    for (const SessionCommand& command : kSessionCommands) {
-        if (command.name == o.command) {
-            return command.run(o, env, session);
+namespace {
+
+constexpr CliCommand kCliCommands[] = {
+    {.name = "ports", .without_controller = run_ports},
+    {.name = "sets", .without_controller = run_sets},
+    {.name = "detect", .on_session = detect},
+    {.name = "read", .on_session = read},
+    {.name = "write", .on_session = write},
+    {.name = "diff", .on_session = diff},
+    {.name = "lock", .on_session = lock_chosen, .usage_problem = lock_usage_problem},
+    {.name = "unlock", .on_session = unlock_chosen, .usage_problem = lock_usage_problem},
+    {.name = "info", .on_session = run_info},
+    {.name = "update", .on_session = run_update},
+    {.name = "measure", .on_session = run_measure},
+};
+
+}  // namespace
+
+const CliCommand* find_cli_command(std::string_view name) {
+    for (const CliCommand& command : kCliCommands) {
+        if (command.name == name) {
+            return &command;
         }
     }
-    env.err << "vlsetup-cli: unknown command " << o.command << '\n';
-    return kExitUsage;
+    return nullptr;
+}
+
+int run_session_command(const CliOptions& o, CliEnvironment& env, CliSession& session) {
+    const CliCommand* command = find_cli_command(o.command);
+    if (command == nullptr || command->on_session == nullptr) {
+        env.err << "vlsetup-cli: unknown command " << o.command << '\n';
+        return kExitUsage;
+    }
+    return command->on_session(o, env, session);
 }
 
 }  // namespace vl::cli

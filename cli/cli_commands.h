@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli.h"
@@ -45,6 +46,20 @@ int run_sets(const CliOptions& o, CliEnvironment& env);
 int run_info(const CliOptions& o, CliEnvironment& env, CliSession& session);
 int run_update(const CliOptions& o, CliEnvironment& env, CliSession& session);
 int run_measure(const CliOptions& o, CliEnvironment& env, CliSession& session);
+
+// One command of vlsetup-cli, one row each: its name and how it runs, either without the
+// controller or on a session over the chosen port; and what its options lack, asked before
+// anything else (nullptr: nothing to ask).
+struct CliCommand {
+    std::string_view name;
+    int (*without_controller)(const CliOptions&, CliEnvironment&) = nullptr;
+    int (*on_session)(const CliOptions&, CliEnvironment&, CliSession&) = nullptr;
+    // Empty when the options are complete, else what to tell the user.
+    std::string (*usage_problem)(const CliOptions&) = nullptr;
+};
+
+// The row of the command name; nullptr when there is none.
+const CliCommand* find_cli_command(std::string_view name);
 
 // detect, read, write, diff, lock, unlock, info, update and measure on the session's port.
 int run_session_command(const CliOptions& o, CliEnvironment& env, CliSession& session);

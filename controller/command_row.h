@@ -27,4 +27,26 @@ inline std::optional<CommandHandler> find_command(std::span<const CommandRow> ro
     return std::nullopt;
 }
 
+// One command of a dialog whose handler keeps what the dialog works with (the main window, the
+// record of a run): the command number and the handler's member that runs it. A dialog's
+// commands are a table of these, reached the same way by the dialog and by the tests.
+template <typename Handler>
+struct DialogCommandRow {
+    int command;
+    void (Handler::*run)(DialogWindow& window);
+};
+
+// Runs command on handler through rows; false when the table has no row for it.
+template <typename Handler>
+bool run_dialog_command(std::span<const DialogCommandRow<Handler>> rows, Handler& handler,
+                        DialogWindow& window, int command) {
+    for (const DialogCommandRow<Handler>& row : rows) {
+        if (row.command == command) {
+            (handler.*row.run)(window);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace vl

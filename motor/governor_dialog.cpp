@@ -244,22 +244,26 @@ void GovernorDialogHandler::on_init(DialogWindow& window) {
 }
 
 void GovernorDialogHandler::on_command(DialogWindow& window, int command) {
-    switch (command) {
-        case ids::kGovernorRead:
-            read_governor(state_, window, main_window_);
-            break;
-        case ids::kGovernorWrite:
-            write_governor(state_, window);
-            break;
-        case ids::kCalculateButton:
-            show_motor_values(state_, window);
-            calculate_from_rotor_speed(state_, window);
-            window.repaint();
-            break;
-        default:
-            run_motor_dialog_button(state_, window, command);
-            break;
-    }
+    // A command without a row (a field) does nothing of its own.
+    static_cast<void>(run_dialog_command(commands(), *this, window, command));
+}
+
+std::span<const DialogCommandRow<GovernorDialogHandler>> GovernorDialogHandler::commands() {
+    static constexpr DialogCommandRow<GovernorDialogHandler> kRows[] = {
+        {ids::kGovernorRead, &GovernorDialogHandler::read},
+        {ids::kGovernorWrite, &GovernorDialogHandler::write},
+        {ids::kCalculateButton, &GovernorDialogHandler::calculate},
+        {ids::kSaveMotorValuesButton, &GovernorDialogHandler::save_values},
+        {ids::kOk, &GovernorDialogHandler::end<ids::kOk>},
+        {ids::kCancel, &GovernorDialogHandler::end<ids::kCancel>},
+    };
+    return kRows;
+}
+
+void GovernorDialogHandler::calculate(DialogWindow& window) {
+    show_motor_values(state_, window);
+    calculate_from_rotor_speed(state_, window);
+    window.repaint();
 }
 
 }  // namespace vl

@@ -6,6 +6,10 @@
 // What it leaves in state.governor is what the main form's Write sends.
 
 #include <optional>
+#include <span>
+
+#include "controller/command_row.h"
+#include "motor/motor_values.h"
 
 #include "core/program_state.h"
 #include "platform/dialog_window.h"
@@ -42,15 +46,22 @@ void write_governor(ProgramState& state, DialogWindow& dialog);
 // The lowest frequency Write takes at a clock: its word fits and does not read as "governor off".
 int lowest_governor_frequency_hz(uint8_t clock_mhz);
 
-class GovernorDialogHandler : public DialogHandler {
+class GovernorDialogHandler : public MotorDialogHandler {
   public:
     GovernorDialogHandler(ProgramState& state, DialogWindow& main_window)
-        : state_(state), main_window_(main_window) {}
+        : MotorDialogHandler(state), main_window_(main_window) {}
     void on_init(DialogWindow& window) override;
     void on_command(DialogWindow& window, int command) override;
 
+    // The dialog's commands, one row each.
+    static std::span<const DialogCommandRow<GovernorDialogHandler>> commands();
+
   private:
-    ProgramState& state_;
+    void read(DialogWindow& window) { read_governor(state_, window, main_window_); }
+    void write(DialogWindow& window) { write_governor(state_, window); }
+    // Calculate: the frequency and speeds of the rotor speed typed, with the motor values shown.
+    void calculate(DialogWindow& window);
+
     DialogWindow& main_window_;
 };
 

@@ -103,20 +103,6 @@ void save_motor_values(ProgramState& state, DialogWindow& dialog) {
     write_gear_ratio(file.get(), state.motor.gear_ratio);
 }
 
-void run_motor_dialog_button(ProgramState& state, DialogWindow& dialog, int command) {
-    switch (command) {
-        case ids::kSaveMotorValuesButton:
-            save_motor_values(state, dialog);
-            break;
-        case ids::kOk:
-        case ids::kCancel:
-            dialog.end_dialog(command);
-            break;
-        default:
-            break;
-    }
-}
-
 void calculate_from_rotor_speed(ProgramState& state, DialogWindow& dialog) {
     const int32_t rotor_rpm =
         parse_decimal_int(field_text(dialog, ids::kRotorSpeedField)).value_or(0);

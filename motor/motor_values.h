@@ -42,9 +42,19 @@ void show_motor_values(ProgramState& state, DialogWindow& dialog);
 // no number, 0 or not finite becomes 1, shown as "   1". No confirmation is shown.
 void save_motor_values(ProgramState& state, DialogWindow& dialog);
 
-// The buttons both dialogs share: 1221 saves the motor values, OK and Cancel close the dialog.
-// Any other command is left alone.
-void run_motor_dialog_button(ProgramState& state, DialogWindow& dialog, int command);
+// What the governor dialog and the measurement dialog share: 1221 saves the motor values, OK
+// and Cancel close the dialog. Each dialog lists these among its command rows.
+class MotorDialogHandler : public DialogHandler {
+  protected:
+    explicit MotorDialogHandler(ProgramState& state) : state_(state) {}
+    void save_values(DialogWindow& dialog) { save_motor_values(state_, dialog); }
+    template <int Result>
+    void end(DialogWindow& dialog) {
+        dialog.end_dialog(Result);
+    }
+
+    ProgramState& state_;
+};
 
 // Button 1216 of the governor dialog: from the desired rotor speed in field 1218 (no number
 // counts as 0) the motor speed (1219), electrical speed (1215) and frequency (1212), "%4d".

@@ -224,21 +224,27 @@ void SpeedDialogHandler::on_command(DialogWindow& window, int command) {
     if (state_.job_running) {
         return;
     }
-    switch (command) {
-        case ids::kReleaseMotorButton:
-            state_.job_running = true;
-            recorder_.start_run(window, state_.motor);
-            run_speed_measurement(state_, window, &recorder_);
-            recorder_.end_run(window);
-            state_.job_running = false;
-            break;
-        case ids::kSaveSpeedLogButton:
-            save_speed_log(state_, window, recorder_.log());
-            break;
-        default:
-            run_motor_dialog_button(state_, window, command);
-            break;
-    }
+    // A command without a row (a field) does nothing of its own.
+    static_cast<void>(run_dialog_command(commands(), *this, window, command));
+}
+
+std::span<const DialogCommandRow<SpeedDialogHandler>> SpeedDialogHandler::commands() {
+    static constexpr DialogCommandRow<SpeedDialogHandler> kRows[] = {
+        {ids::kReleaseMotorButton, &SpeedDialogHandler::measure},
+        {ids::kSaveSpeedLogButton, &SpeedDialogHandler::save_log},
+        {ids::kSaveMotorValuesButton, &SpeedDialogHandler::save_values},
+        {ids::kOk, &SpeedDialogHandler::end<ids::kOk>},
+        {ids::kCancel, &SpeedDialogHandler::end<ids::kCancel>},
+    };
+    return kRows;
+}
+
+void SpeedDialogHandler::measure(DialogWindow& window) {
+    state_.job_running = true;
+    recorder_.start_run(window, state_.motor);
+    run_speed_measurement(state_, window, &recorder_);
+    recorder_.end_run(window);
+    state_.job_running = false;
 }
 
 void run_speed_measurement(ProgramState& state, DialogWindow& dialog,

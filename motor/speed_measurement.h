@@ -5,8 +5,12 @@
 // the pulses of 2000 ms windows and shows the speeds, until a window without pulses.
 
 #include <cstdint>
+#include <span>
+
+#include "controller/command_row.h"
 
 #include "core/program_state.h"
+#include "motor/motor_values.h"
 #include "motor/speed_log.h"
 #include "motor/speed_recorder.h"
 #include "platform/dialog_window.h"
@@ -44,14 +48,21 @@ inline constexpr int kSpeedMeasurementMinVersionWord = 0x1011;
 // allowed; then runs dialog 1239 over main_window.
 void open_speed_measurement(ProgramState& state, DialogWindow& main_window);
 
-class SpeedDialogHandler : public DialogHandler {
+class SpeedDialogHandler : public MotorDialogHandler {
   public:
-    explicit SpeedDialogHandler(ProgramState& state) : state_(state) {}
+    explicit SpeedDialogHandler(ProgramState& state) : MotorDialogHandler(state) {}
     void on_init(DialogWindow& window) override;
     void on_command(DialogWindow& window, int command) override;
 
+    // The dialog's commands, one row each.
+    static std::span<const DialogCommandRow<SpeedDialogHandler>> commands();
+
   private:
-    ProgramState& state_;
+    // Motor-Freigabe: one run, recorded for the plot and for saving.
+    void measure(DialogWindow& window);
+    // Messung speichern...
+    void save_log(DialogWindow& window) { save_speed_log(state_, window, recorder_.log()); }
+
     // The latest run's windows: in the plot, and saved by "Messung speichern...".
     SpeedRecorder recorder_;
 };

@@ -41,20 +41,18 @@ void LockDialogHandler::on_init(DialogWindow&) {
 
 void LockDialogHandler::on_command(DialogWindow& window, int command) {
     state_.current_window = &main_window_;
-    switch (command) {
-        case ids::kLockRead:
-            read_lock_byte(window);
-            break;
-        case ids::kLockWrite:
-            write_lock_byte(window);
-            break;
-        case ids::kOk:
-        case ids::kCancel:
-            close(window, command);
-            break;
-        default:
-            break;
-    }
+    // A command without a row (a check box) does nothing of its own.
+    static_cast<void>(run_dialog_command(commands(), *this, window, command));
+}
+
+std::span<const DialogCommandRow<LockDialogHandler>> LockDialogHandler::commands() {
+    static constexpr DialogCommandRow<LockDialogHandler> kRows[] = {
+        {ids::kLockRead, &LockDialogHandler::read_lock_byte},
+        {ids::kLockWrite, &LockDialogHandler::write_lock_byte},
+        {ids::kOk, &LockDialogHandler::close<ids::kOk>},
+        {ids::kCancel, &LockDialogHandler::close<ids::kCancel>},
+    };
+    return kRows;
 }
 
 void LockDialogHandler::read_lock_byte(DialogWindow& window) {
@@ -103,9 +101,10 @@ void LockDialogHandler::write_lock_byte(DialogWindow& window) {
     state_.desktop.beep();
 }
 
-void LockDialogHandler::close(DialogWindow& window, int command) {
+template <int Result>
+void LockDialogHandler::close(DialogWindow& window) {
     blank_status(state_);
-    window.end_dialog(command);
+    window.end_dialog(Result);
 }
 
 void open_lock_functions(ProgramState& state, DialogWindow& main_window) {

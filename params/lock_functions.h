@@ -2,7 +2,10 @@
 // The lock functions (menu command 1202): dialog 1230 reads the controller's lock byte, shows
 // its two locks as check boxes and writes them back, keeping every other bit as read.
 
+#include <span>
 #include <string_view>
+
+#include "controller/command_row.h"
 
 #include "core/program_state.h"
 #include "platform/dialog_window.h"
@@ -27,10 +30,15 @@ class LockDialogHandler : public DialogHandler {
     void on_init(DialogWindow& window) override;
     void on_command(DialogWindow& window, int command) override;
 
+    // The dialog's commands, one row each.
+    static std::span<const DialogCommandRow<LockDialogHandler>> commands();
+
   private:
     void read_lock_byte(DialogWindow& window);
     void write_lock_byte(DialogWindow& window);
-    void close(DialogWindow& window, int command);
+    // Ende: the StatusField blanked, the dialog ended with Result.
+    template <int Result>
+    void close(DialogWindow& window);
 
     ProgramState& state_;
     DialogWindow& main_window_;
