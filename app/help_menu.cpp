@@ -1,6 +1,6 @@
 #include "app/help_menu.h"
 
-#include "controller/cell_map.h"
+#include "controller/cell_addresses.h"
 #include "core/decimal_text.h"
 #include "core/message_box.h"
 #include "core/program_version.h"

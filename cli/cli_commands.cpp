@@ -10,7 +10,7 @@
 #include "cli/exit_status.h"
 #include "cli/port_report.h"
 #include "cli/system_port.h"
-#include "controller/cell_map.h"
+#include "controller/cell_addresses.h"
 #include "controller/command_frame.h"
 #include "controller/controller_identity.h"
 #include "controller/settings_file.h"

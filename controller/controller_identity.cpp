@@ -1,6 +1,6 @@
 #include "controller/controller_identity.h"
 
-#include "controller/cell_map.h"
+#include "controller/cell_addresses.h"
 #include "core/decimal_text.h"
 #include "link/link_commands.h"
 #include "resources/ids.h"

@@ -23,8 +23,8 @@
 #include "controller/controller_identity.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/read_rig.h"
+#include "params/cell_encodings.h"
 #include "params/form_entries.h"
-#include "params/param_map.h"
 #include "resources/ids.h"
 #include "sim/controller_config.h"
 

@@ -11,9 +11,20 @@
 namespace vl {
 namespace {
 
-// The UART reply to a parameter read: the command, the address, the cell's byte.
+// The UART replies of the commands, each the command's bytes echoed, then the result where the
+// command has one: the length of each, and the index of its result.
+// Read: "U", the address, the cell's byte.
 constexpr std::size_t kReadReplyLength = 3;
 constexpr std::size_t kReadReplyResult = 2;
+// Write: "V", the address, the value, the byte read back.
+constexpr std::size_t kWriteReplyLength = 4;
+constexpr std::size_t kWriteReplyResult = 3;
+// Select: "W", the page; load: "Y", the offset, the byte. Neither is looked at.
+constexpr std::size_t kSelectReplyLength = 2;
+constexpr std::size_t kLoadReplyLength = 3;
+// Program: "X", "U", "3", the page the controller programmed.
+constexpr std::size_t kProgramReplyLength = 4;
+constexpr std::size_t kProgramReplyResult = 3;
 // What a reply byte that did not arrive reads as: the blank the buffer is filled with.
 constexpr uint8_t kMissingReplyByte = ' ';
 // What an SPI read gives once the adapter is gone: no bit can come in.
@@ -103,8 +114,8 @@ int write_param_byte(ProgramState& state, uint8_t address, int value) {
     uint8_t read_back = 0;
     if (uart(state)) {
         flush_receive(state);
-        uart_command(state, {kCommandWrite, address, sent}, 4);
-        read_back = uart_result(state, 3);
+        uart_command(state, {kCommandWrite, address, sent}, kWriteReplyLength);
+        read_back = uart_result(state, kWriteReplyResult);
     } else {
         wait_ms(state, kSpiByteGapMs);
         spi_transfer_byte(state, kCommandWrite);
@@ -129,7 +140,7 @@ int write_param_byte_checked(ProgramState& state, uint8_t address, int value) {
 
 void select_page(ProgramState& state, uint32_t page) {
     if (uart(state)) {
-        uart_command(state, {kCommandSelect, low_byte(page)}, 2);
+        uart_command(state, {kCommandSelect, low_byte(page)}, kSelectReplyLength);
         return;
     }
     spi_transfer_byte(state, kCommandSelect);
@@ -140,7 +151,7 @@ void select_page(ProgramState& state, uint32_t page) {
 
 void load_page_byte(ProgramState& state, uint8_t offset, uint8_t data) {
     if (uart(state)) {
-        uart_command(state, {kCommandLoad, offset, data}, 3);
+        uart_command(state, {kCommandLoad, offset, data}, kLoadReplyLength);
         return;
     }
     spi_transfer_byte(state, kCommandLoad);
@@ -154,8 +165,8 @@ void load_page_byte(ProgramState& state, uint8_t offset, uint8_t data) {
 int program_page(ProgramState& state, uint32_t page) {
     uint8_t programmed = 0;
     if (uart(state)) {
-        uart_command(state, {kCommandProgram, kCommandRead, kProgramConfirm}, 4);
-        programmed = uart_result(state, 3);
+        uart_command(state, {kCommandProgram, kCommandRead, kProgramConfirm}, kProgramReplyLength);
+        programmed = uart_result(state, kProgramReplyResult);
     } else {
         delay_units(state, kSpiPageGapUnits);
         spi_transfer_byte(state, kCommandProgram);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "controller/cell_map.h"
+#include "controller/cell_addresses.h"
 #include "controller/command_frame.h"
 #include "controller/controller_identity.h"
 #include "core/decimal_text.h"

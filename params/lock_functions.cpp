@@ -5,7 +5,7 @@
 #include "line/status_field.h"
 #include "link/link_commands.h"
 #include "link/link_session.h"
-#include "params/param_map.h"
+#include "params/cell_encodings.h"
 #include "params/read_parameters.h"
 #include "resources/ids.h"
 

@@ -6,8 +6,8 @@
 
 #include "controller/command_frame.h"
 #include "controller/controller_identity.h"
-#include "params/form_cells.h"
-#include "params/param_map.h"
+#include "params/cell_encodings.h"
+#include "params/form_controls.h"
 #include "resources/ids.h"
 #include "resources/templates.h"
 

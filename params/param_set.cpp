@@ -5,7 +5,7 @@
 #include <set>
 
 #include "controller/controller_identity.h"
-#include "params/form_cells.h"
+#include "params/form_controls.h"
 #include "resources/ids.h"
 #include "resources/templates.h"
 

@@ -3,12 +3,12 @@
 #include <array>
 #include <string>
 
-#include "controller/cell_map.h"
+#include "controller/cell_addresses.h"
 #include "core/decimal_text.h"
 #include "core/message_box.h"
-#include "params/form_cells.h"
+#include "params/cell_encodings.h"
+#include "params/form_controls.h"
 #include "params/form_entries.h"
-#include "params/param_map.h"
 #include "resources/ids.h"
 
 namespace vl {

@@ -9,8 +9,8 @@
 #include "core/decimal_text.h"
 #include "line/status_field.h"
 #include "link/link_commands.h"
-#include "params/form_cells.h"
-#include "params/param_map.h"
+#include "params/cell_encodings.h"
+#include "params/form_controls.h"
 #include "resources/ids.h"
 
 namespace vl {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "controller/cell_map.h"
+#include "controller/cell_addresses.h"
 #include "controller/command_frame.h"
 #include "controller/controller_identity.h"
 #include "controller/settings_file.h"

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/kept_sets.h"
-#include "params/param_map.h"
+#include "params/cell_encodings.h"
 #include "params/param_set.h"
 #include "tests/params/params_rig.h"
 #include "tests/posix/pty_port.h"

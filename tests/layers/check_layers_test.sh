@@ -25,7 +25,7 @@ cases=(
     'link/link_commands.cpp|  #  include <termios.h>|link/ may not include terminal'
     'cli/main.cpp|#include "gui/qt_desktop.h"|cli/ may not include gui/'
     'posix/port_map.cpp|#include <windows.h>|posix/ may not include Windows headers'
-    'params/param_map.cpp|#include <setupapi.h>|params/ may not include Windows headers'
+    'params/cell_encodings.cpp|#include <setupapi.h>|params/ may not include Windows headers'
     'win32/qpc_tick_clock.cpp|#include "sim/simulator.h"|win32/ may not include sim/'
     'cli/cli.cpp|#include "../gui/qt_desktop.h"|cli/ may not include gui/'
     'app/kept_sets.cpp|#include <sys/stat.h>|app/ may not include POSIX headers: <sys/stat.h>'

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "params/param_map.h"
+#include "params/cell_encodings.h"
 #include "resources/ids.h"
 
 namespace vl {

@@ -1,14 +1,14 @@
 #pragma once
 // What each parameter cell of the controller holds, and how a value shown in the main form
 // becomes bytes and back. Pure functions only: the cell addresses and the encodings other commands
-// share are in controller/cell_map.h, the form handlers in main_form, read_parameters and
+// share are in controller/cell_addresses.h, the form handlers in main_form, read_parameters and
 // write_parameters.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "controller/cell_map.h"
+#include "controller/cell_addresses.h"
 
 namespace vl {
 

@@ -1,4 +1,4 @@
-#include "controller/cell_map.h"
+#include "controller/cell_addresses.h"
 
 namespace vl {
 namespace {

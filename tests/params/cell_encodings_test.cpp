@@ -1,7 +1,7 @@
 // The parameter encodings: pulse words, option flags, switching codes, list codes, the governor
 // word and the lock byte, each as a table of cases.
 
-#include "params/param_map.h"
+#include "params/cell_encodings.h"
 
 #include <gtest/gtest.h>
 

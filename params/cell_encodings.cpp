@@ -1,4 +1,4 @@
-#include "params/param_map.h"
+#include "params/cell_encodings.h"
 
 #include <array>
 
