@@ -48,7 +48,7 @@ std::string fault_text(RecordFault fault) {
 }
 
 // What the program shows when it refuses the file; empty for a file it accepts.
-std::string_view program_message(const UpdateFileReport& report, Refusal refusal) {
+std::string_view program_message(Refusal refusal) {
     switch (refusal) {
         case Refusal::None:
             break;
@@ -57,8 +57,8 @@ std::string_view program_message(const UpdateFileReport& report, Refusal refusal
         case Refusal::FitsNoController:
             return kFileNotCompatible;
         case Refusal::TooLarge:
-            // The step that opens the file for its form refuses it.
-            return report.form == UpdateFileForm::ScrambledForm ? kWrongFile : kFileError1;
+            // Refused as a file that does not open, before its form is looked at.
+            return kFileError1;
         case Refusal::WrongFile:
             return kWrongFile;
         case Refusal::NoRecord:
@@ -265,7 +265,7 @@ std::string format_report(const UpdateFileReport& report) {
     const Refusal refusal = refusal_of(report);
     text += "verdict:   " + refusal_text(refusal);
     if (refusal != Refusal::None) {
-        text += " (\"" + std::string(program_message(report, refusal)) + "\")";
+        text += " (\"" + std::string(program_message(refusal)) + "\")";
     }
     return text + "\n";
 }
@@ -300,7 +300,7 @@ std::string format_report_json(const UpdateFileReport& report) {
             {{"record", page_return.record_number}, {"page", page_return.page}});
     }
     json["verdict"] = refusal_key(refusal);
-    json["message"] = refusal == Refusal::None ? Json() : Json(program_message(report, refusal));
+    json["message"] = refusal == Refusal::None ? Json() : Json(program_message(refusal));
     return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

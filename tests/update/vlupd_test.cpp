@@ -248,13 +248,13 @@ TEST(Vlupd, CheckRefusesWhatTheProgramRefuses) {
         {dir.put("firmware.upd", good_plain), "versions:  none, none\n", "Datei nicht kompatibel!"},
         {dir.put("V2011-0012.upd", good_plain), "versions:  2011, 0012\n",
          "Datei nicht kompatibel!"},
-        // Larger than any update file: refused from its size alone, by the step that opens it
-        // for its form.
+        // Larger than any update file: refused from its size alone, in either form, as a file
+        // that does not open.
         {put_oversized(dir, "V1011-1012 big.upd", good_plain),
          "form:      plain\nverdict:", "file error 1!"},
         {put_oversized(dir, "V1011-1012 huge.upd", scrambled_update_bytes(std::vector<LoadByte>{}),
                        std::uintmax_t{5} << 30),
-         "form:      scrambled\nverdict:", "wrong file!"},
+         "form:      scrambled\nverdict:", "file error 1!"},
     };
     for (const Case& c : cases) {
         const VlupdRun run = vlupd({"check", c.path});
