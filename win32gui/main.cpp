@@ -12,10 +12,9 @@
 
 #include "app/kept_sets.h"
 #include "app/shell.h"
+#include "backends/backends.h"
 #include "core/program_state.h"
 #include "sim/simulator.h"
-#include "win32/qpc_tick_clock.h"
-#include "win32/win32_serial_device.h"
 #include "win32gui/wide_text.h"
 #include "win32gui/win32_desktop.h"
 
@@ -35,9 +34,9 @@ int run_simulated(vl::Desktop& desktop, const std::string& start_directory) {
 }
 
 int run_on_serial_ports(vl::Desktop& desktop, const std::string& start_directory) {
-    vl::win32::Win32SerialDevice serial;
-    vl::win32::QpcTickClock clock;
-    vl::ProgramState state(serial, clock, desktop, start_directory);
+    const vl::SystemBackends backends = vl::make_backends(start_directory, vl::FrontEnd::Window);
+    vl::ProgramState state(*backends.serial, *backends.clock, desktop, start_directory);
+    vl::wire_backends(state, backends);
     state.sets_directory = vl::default_sets_directory();
     return vl::start_program(state);
 }
