@@ -161,6 +161,11 @@ void apply(const LineSettings& settings, DCB& dcb) {
 
 }  // namespace
 
+struct Win32SerialDevice::FoundState {
+    DCB dcb{};
+    COMMTIMEOUTS timeouts{};
+};
+
 std::string Win32SerialDevice::device_name_for(const std::string& name, bool accept_device_paths) {
     const int number = com_number(name);
     if (number >= 1 && (number <= kLastStandardPort || accept_device_paths)) {
@@ -204,6 +209,11 @@ bool Win32SerialDevice::open(const std::string& name) {
     }
     handle_ = handle;
     gone_ = false;
+    auto found = std::make_unique<FoundState>();
+    found->dcb.DCBlength = sizeof found->dcb;
+    if (GetCommState(handle, &found->dcb) && GetCommTimeouts(handle, &found->timeouts)) {
+        found_ = std::move(found);
+    }
     if (!make_port_raw()) {
         const SerialError failure = last_error_;
         close();
@@ -245,12 +255,27 @@ bool Win32SerialDevice::make_port_raw() {
     return true;
 }
 
+// Best effort: a device that has gone takes none of it.
+void Win32SerialDevice::restore_port() {
+    if (!found_ || gone_) {
+        return;
+    }
+    const HANDLE handle = as_handle(handle_);
+    EscapeCommFunction(handle, CLRBREAK);
+    // The bytes written so far go out at the line's settings they were written with.
+    FlushFileBuffers(handle);
+    SetCommState(handle, &found_->dcb);
+    SetCommTimeouts(handle, &found_->timeouts);
+}
+
 void Win32SerialDevice::close() {
     if (cts_counter_) {
         cts_counter_->stop();
         cts_counter_.reset();
     }
     if (handle_ != INVALID_HANDLE_VALUE) {
+        restore_port();
+        found_.reset();
         CloseHandle(as_handle(handle_));
         handle_ = INVALID_HANDLE_VALUE;
         trace("closed");

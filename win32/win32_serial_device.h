@@ -28,6 +28,8 @@ class Win32SerialDevice : public SerialDevice {
     // port already open here is closed first. The port comes up as a raw byte line without
     // flow control, DTR and RTS raised, as a Linux port does.
     bool open(const std::string& name) override;
+    // Puts the port back as the open found it (no break, its line settings, DTR, RTS and
+    // time-outs), so that the next program on it is not surprised by a raw 19200-baud line.
     void close() override;
     // False once the device has gone under the open handle (an unplugged USB adapter).
     bool is_open() const override;
@@ -70,6 +72,7 @@ class Win32SerialDevice : public SerialDevice {
     template <typename Start>
     bool overlapped(const char* call, Start start, unsigned long& done);
     bool make_port_raw();
+    void restore_port();
     bool escape(const char* call, unsigned code);
 
     bool fail(const char* call);  // with GetLastError
@@ -84,6 +87,9 @@ class Win32SerialDevice : public SerialDevice {
     void* io_event_;       // the event of the program's own overlapped calls
     bool gone_ = false;
     std::unique_ptr<CtsChangeCounter> cts_counter_;
+    // The port as the open found it; put back by close.
+    struct FoundState;
+    std::unique_ptr<FoundState> found_;
     SerialError last_error_{};
 };
 

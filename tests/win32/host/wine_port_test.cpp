@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -93,8 +94,11 @@ TEST_P(WinePort, ReadShowsTheSetAndKeepsItUnderLocalAppData) {
     for (const fs::path& set : kept_sets()) {
         fs::remove(set);
     }
+    const termios found = rig_->pty().line_settings();
     const ProgramRun read = cli({"read"});
     ASSERT_EQ(read.exit_code, 0) << read.output;
+    const termios left = rig_->pty().line_settings();
+    EXPECT_EQ(cfgetospeed(&left), cfgetospeed(&found)) << "the port is left as it was found";
     EXPECT_NE(read.output.find("controller.version: V 10.11-1F"), std::string::npos) << read.output;
     EXPECT_NE(read.output.find("timing: 2 (15,0°)"), std::string::npos) << "UTF-8 as it is";
     EXPECT_NE(command_log().find(link_word() + " read 13"), std::string::npos) << command_log();
