@@ -29,6 +29,7 @@
 #include <iterator>
 #include <utility>
 
+#include "gui/launcher_progress.h"
 #include "gui/qt_accessibility.h"
 #include "gui/qt_plot_view.h"
 #include "resources/ids.h"
@@ -663,6 +664,10 @@ void QtDialogWindow::set_progress(std::optional<int> percent) {
     }
     if (percent) {
         progress_bar_->setValue(std::clamp(*percent, 0, 100));
+    }
+    // Told to the launcher only when it changes: a hidden bar is hidden there once.
+    if (percent.has_value() || progress_bar_->isVisible()) {
+        show_launcher_progress(percent);
     }
     progress_bar_->setVisible(percent.has_value());
 }

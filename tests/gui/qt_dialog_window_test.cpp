@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDBusMessage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,8 +20,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QVariantMap>
 #include <algorithm>
 
+#include "gui/launcher_progress.h"
 #include "gui/qt_plot_view.h"
 #include "resources/ids.h"
 #include "tests/headless/recording_handler.h"
@@ -283,6 +286,28 @@ TEST(QtDialogWindow, StatusDetailAndProgressBarStandUnderAFormWithAStatusField) 
     EXPECT_EQ(lock.status_detail_label(), nullptr);
     EXPECT_EQ(lock.progress_bar(), nullptr);
     lock.set_progress(10);  // ignored
+}
+
+TEST(QtDialogWindow, TheLauncherIsToldTheProgressForTheProgramsEntry) {
+    struct Case {
+        std::optional<int> percent;
+        double progress;
+        bool visible;
+    };
+    for (const Case& c : {Case{42, 0.42, true}, Case{100, 1.0, true}, Case{140, 1.0, true},
+                          Case{std::nullopt, 0.0, false}}) {
+        const QDBusMessage message =
+            launcher_progress_message(QStringLiteral("de.varlo_tork4.vlsetup"), c.percent);
+        EXPECT_EQ(message.type(), QDBusMessage::SignalMessage);
+        EXPECT_EQ(message.interface(), QStringLiteral("com.canonical.Unity.LauncherEntry"));
+        EXPECT_EQ(message.member(), QStringLiteral("Update"));
+        ASSERT_EQ(message.arguments().size(), 2);
+        EXPECT_EQ(message.arguments()[0].toString(),
+                  QStringLiteral("application://de.varlo_tork4.vlsetup.desktop"));
+        const QVariantMap properties = message.arguments()[1].toMap();
+        EXPECT_DOUBLE_EQ(properties.value(QStringLiteral("progress")).toDouble(), c.progress);
+        EXPECT_EQ(properties.value(QStringLiteral("progress-visible")).toBool(), c.visible);
+    }
 }
 
 // Counts the paint events a widget receives.
