@@ -14,7 +14,8 @@ void prepare_console() {
 }
 
 void restore_port_on_signals() {
-    // Nothing yet: the Win32 port does not put a COM port's settings back.
+    // Nothing yet: the port's close puts its settings back, but Ctrl-C ends a console program
+    // without that close.
 }
 
 }  // namespace vl::cli
