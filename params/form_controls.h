@@ -1,13 +1,17 @@
 #pragma once
 // Which control of the main form stands for which cell value: the radio groups and the log
-// counter fields. Read checks and fills them from the cells, Write turns them back into
-// bytes, and the form's own handlers work on the same groups.
+// counter fields, each with the cell it is read from and written to and the key under which a
+// parameter set keeps it. Read checks and fills them from the cells, Write turns them back into
+// bytes, the parameter set's form and file walk the same rows, and the form's own handlers work
+// on the same groups. A new group or counter is one row here.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "params/cell_encodings.h"
+#include "params/param_set.h"
 #include "resources/ids.h"
 
 namespace vl {
@@ -29,6 +33,25 @@ inline constexpr std::array kToleranceRadios{RadioCell{ids::kToleranceSmall, kTo
                                              RadioCell{ids::kToleranceMedium, kToleranceMedium},
                                              RadioCell{ids::kToleranceHigh, kToleranceHigh}};
 
+// A radio group that stands for one cell: the cell, the group's buttons with their cell values,
+// and where a parameter set keeps the choice (its file key and its member).
+struct RadioField {
+    uint8_t address;
+    std::span<const RadioCell> radios;
+    const char* set_key;
+    Choice ParamSet::*choice;
+};
+
+inline constexpr RadioField kUndervoltageField{addr::kUndervoltageMode, kUndervoltageRadios,
+                                               "undervoltage_mode", &ParamSet::undervoltage_mode};
+inline constexpr RadioField kCellSettingField{addr::kCellSetting, kCellSettingRadios,
+                                              "cell_setting", &ParamSet::cell_setting};
+inline constexpr RadioField kToleranceField{addr::kSignalTolerance, kToleranceRadios,
+                                            "signal_tolerance", &ParamSet::signal_tolerance};
+// In the order a parameter set keeps them. The controller's own order of reads and writes is
+// kept by Read and Write, which name each row where it comes.
+inline constexpr std::array kRadioFields{kUndervoltageField, kCellSettingField, kToleranceField};
+
 // The radio button of a group entry, whether the group lists bare buttons or buttons with cells.
 inline constexpr int radio_id(const RadioCell& cell) {
     return cell.radio;
@@ -41,18 +64,22 @@ inline constexpr int radio_id(int id) {
 // the frequency.
 inline constexpr std::array kSwitchingRadios{ids::kSwitching78Radio, ids::kSwitching156Radio};
 
-// A log counter field and its cell, in the order they are read and written. The last one,
-// the blocked-motor counter, exists only on controllers with kTypeBlockedMotor.
+// A log counter field, its cell and its key in a parameter set, in the order they are read and
+// written (and a set's log_counters hold them). The last one, the blocked-motor counter, exists
+// only on controllers with kTypeBlockedMotor.
 struct CounterCell {
     int field;
     uint8_t address;
+    const char* set_key;
 };
 
 inline constexpr std::array kCounterCells{
-    CounterCell{ids::kLogTransmitterField, addr::kLogTransmitterFailures},
-    CounterCell{ids::kLogOvertempField, addr::kLogOvertemperature},
-    CounterCell{ids::kLogUndervoltageField, addr::kLogUndervoltage},
-    CounterCell{ids::kLogBlockedMotorField, addr::kLogBlockedMotor}};
+    CounterCell{ids::kLogTransmitterField, addr::kLogTransmitterFailures,
+                "log_transmitter_failures"},
+    CounterCell{ids::kLogOvertempField, addr::kLogOvertemperature, "log_overtemperature"},
+    CounterCell{ids::kLogUndervoltageField, addr::kLogUndervoltage, "log_undervoltage"},
+    CounterCell{ids::kLogBlockedMotorField, addr::kLogBlockedMotor, "log_blocked_motor"}};
+static_assert(kCounterCells.size() == std::tuple_size_v<decltype(ParamSet::log_counters)>);
 inline constexpr std::size_t kBlockedMotorCounter = 3;
 
 // Whether the counter at index exists on a controller with these type bits.

@@ -27,9 +27,6 @@ constexpr const char* kBrakeKey = "brake";
 constexpr const char* kControlSpeedKey = "control_speed";
 constexpr const char* kStartupPowerKey = "startup_power";
 constexpr const char* kSwitchingKey = "switching_frequency";
-constexpr const char* kUndervoltageKey = "undervoltage_mode";
-constexpr const char* kCellSettingKey = "cell_setting";
-constexpr const char* kToleranceKey = "signal_tolerance";
 constexpr const char* kOvertempKey = "overtemp_protection";
 constexpr const char* kBlockedMotorKey = "blocked_motor_protection";
 constexpr const char* kRpmLimitKey = "rpm_limit";
@@ -38,8 +35,6 @@ constexpr const char* kForwardReverseKey = "forward_reverse";
 constexpr const char* kRpmControlKey = "rpm_control";
 constexpr const char* kGovernorWordKey = "governor_word";
 constexpr const char* kGovernorFrequencyKey = "governor_max_frequency_hz";
-constexpr std::array<const char*, 4> kCounterKeys{"log_transmitter_failures", "log_overtemperature",
-                                                  "log_undervoltage", "log_blocked_motor"};
 constexpr const char* kVersionWordKey = "version_word";
 constexpr const char* kTypeBitsKey = "type_bits";
 constexpr const char* kClockKey = "clock_mhz";
@@ -372,9 +367,9 @@ ParamSet read_values(ObjectReader& r, std::optional<SetRefusal>& refusal) {
     set.control_speed = r.integer(kControlSpeedKey, 0, kByteMax);
     set.startup_power = r.integer(kStartupPowerKey, 0, kByteMax);
     set.switching = r.choice(kSwitchingKey);
-    set.undervoltage_mode = r.choice(kUndervoltageKey);
-    set.cell_setting = r.choice(kCellSettingKey);
-    set.signal_tolerance = r.choice(kToleranceKey);
+    for (const RadioField& field : kRadioFields) {
+        set.*field.choice = r.choice(field.set_key);
+    }
     set.overtemp_protection = r.boolean(kOvertempKey);
     set.blocked_motor_protection = r.boolean(kBlockedMotorKey);
     set.rpm_limit = r.boolean(kRpmLimitKey);
@@ -383,8 +378,8 @@ ParamSet read_values(ObjectReader& r, std::optional<SetRefusal>& refusal) {
     set.rpm_control = r.boolean(kRpmControlKey);
     set.governor_word = static_cast<uint16_t>(r.integer(kGovernorWordKey, 0, kWordMax));
     set.governor_max_frequency_hz = r.optional_integer(kGovernorFrequencyKey, 1, kFrequencyMaxHz);
-    for (std::size_t i = 0; i < kCounterKeys.size(); ++i) {
-        set.log_counters[i] = r.optional_integer(kCounterKeys[i], 0, kByteMax);
+    for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
+        set.log_counters[i] = r.optional_integer(kCounterCells[i].set_key, 0, kByteMax);
     }
     return set;
 }
@@ -407,9 +402,9 @@ Json values_json(const ParamSet& set) {
     values[kControlSpeedKey] = set.control_speed;
     values[kStartupPowerKey] = set.startup_power;
     values[kSwitchingKey] = choice_json(kSwitchingKey, set.switching);
-    values[kUndervoltageKey] = choice_json(kUndervoltageKey, set.undervoltage_mode);
-    values[kCellSettingKey] = choice_json(kCellSettingKey, set.cell_setting);
-    values[kToleranceKey] = choice_json(kToleranceKey, set.signal_tolerance);
+    for (const RadioField& field : kRadioFields) {
+        values[field.set_key] = choice_json(field.set_key, set.*field.choice);
+    }
     values[kOvertempKey] = set.overtemp_protection;
     values[kBlockedMotorKey] = set.blocked_motor_protection;
     values[kRpmLimitKey] = set.rpm_limit;
@@ -418,8 +413,8 @@ Json values_json(const ParamSet& set) {
     values[kRpmControlKey] = set.rpm_control;
     values[kGovernorWordKey] = set.governor_word;
     values[kGovernorFrequencyKey] = optional_int(set.governor_max_frequency_hz);
-    for (std::size_t i = 0; i < kCounterKeys.size(); ++i) {
-        values[kCounterKeys[i]] = optional_int(set.log_counters[i]);
+    for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
+        values[kCounterCells[i].set_key] = optional_int(set.log_counters[i]);
     }
     return values;
 }
@@ -452,14 +447,10 @@ std::vector<std::string_view> choice_texts(std::string_view field) {
     if (field == kSwitchingKey) {
         return radio_texts(kSwitchingRadios);
     }
-    if (field == kUndervoltageKey) {
-        return radio_texts(kUndervoltageRadios);
-    }
-    if (field == kCellSettingKey) {
-        return radio_texts(kCellSettingRadios);
-    }
-    if (field == kToleranceKey) {
-        return radio_texts(kToleranceRadios);
+    for (const RadioField& radio_field : kRadioFields) {
+        if (field == radio_field.set_key) {
+            return radio_texts(radio_field.radios);
+        }
     }
     return {};
 }

@@ -100,9 +100,9 @@ ParamSet param_set_from_form(const ProgramState& state, const DialogWindow& form
     set.startup_power =
         parse_number_entry(form.item_text(ids::kStartupPowerField), kPercentChars).value_or(0);
     set.switching = checked_radio(form, kSwitchingRadios);
-    set.undervoltage_mode = checked_radio(form, kUndervoltageRadios);
-    set.cell_setting = checked_radio(form, kCellSettingRadios);
-    set.signal_tolerance = checked_radio(form, kToleranceRadios);
+    for (const RadioField& field : kRadioFields) {
+        set.*field.choice = checked_radio(form, field.radios);
+    }
     set.overtemp_protection = form.is_checked(ids::kOvertempCheck);
     set.blocked_motor_protection = form.is_checked(ids::kBlockedMotorCheck);
     set.rpm_limit = form.is_checked(ids::kRpmLimitCheck);
@@ -141,9 +141,9 @@ std::optional<SetRefusal> show_param_set(ProgramState& state, DialogWindow& form
     form.set_item_text(ids::kStartupPowerField,
                        format_padded_int(set.startup_power, kPercentWidth));
     check_radio(form, kSwitchingRadios, set.switching);
-    check_radio(form, kUndervoltageRadios, set.undervoltage_mode);
-    check_radio(form, kCellSettingRadios, set.cell_setting);
-    check_radio(form, kToleranceRadios, set.signal_tolerance);
+    for (const RadioField& field : kRadioFields) {
+        check_radio(form, field.radios, set.*field.choice);
+    }
     form.set_checked(ids::kOvertempCheck, set.overtemp_protection);
     form.set_checked(ids::kBlockedMotorCheck, set.blocked_motor_protection);
     form.set_checked(ids::kRpmLimitCheck, set.rpm_limit);
@@ -180,16 +180,17 @@ std::optional<std::string_view> param_set_key_of_control(int control) {
         {ids::kControlSpeedField, "control_speed"},
         {ids::kStartupPowerField, "startup_power"},
         {ids::kSwitching156Radio, "switching_frequency"},
-        {ids::kUndervoltageSwitchOff, "undervoltage_mode"},
+        {ids::kUndervoltageSwitchOff, kUndervoltageField.set_key},
         {ids::kGovernorSettingsButton, "governor_max_frequency_hz"},
-        {ids::kLogTransmitterField, "log_transmitter_failures"},
-        {ids::kLogOvertempField, "log_overtemperature"},
-        {ids::kLogUndervoltageField, "log_undervoltage"},
-        {ids::kLogBlockedMotorField, "log_blocked_motor"},
     };
     for (const ControlKey& entry : kKeys) {
         if (entry.control == control) {
             return entry.key;
+        }
+    }
+    for (const CounterCell& counter : kCounterCells) {
+        if (counter.field == control) {
+            return counter.set_key;
         }
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "params/read_parameters.h"
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "controller/command_frame.h"
@@ -41,8 +42,7 @@ uint16_t read_word(ProgramState& state, uint8_t high_address, uint8_t low_addres
 }
 
 // Unchecks the group, then checks the radio of the value, if there is one.
-template <std::size_t N>
-void check_radio_of(DialogWindow& form, const std::array<RadioCell, N>& group, uint8_t value) {
+void check_radio_of(DialogWindow& form, std::span<const RadioCell> group, uint8_t value) {
     for (const RadioCell& choice : group) {
         form.set_checked(choice.radio, choice.value == value);
     }
@@ -50,9 +50,9 @@ void check_radio_of(DialogWindow& form, const std::array<RadioCell, N>& group, u
 
 // The cell-setting group keeps its marks for a value it does not know.
 void show_cell_setting(DialogWindow& form, uint8_t value) {
-    for (const RadioCell& choice : kCellSettingRadios) {
+    for (const RadioCell& choice : kCellSettingField.radios) {
         if (choice.value == value) {
-            check_radio_of(form, kCellSettingRadios, value);
+            check_radio_of(form, kCellSettingField.radios, value);
             return;
         }
     }
@@ -196,8 +196,8 @@ void show_brake(FormFill& f) {
     f.form.set_list_selection(ids::kBrakeList,
                               brake_entry(read_param_byte(f.state, addr::kBrakeCode)));
 }
-void show_undervoltage(FormFill& f) {
-    check_radio_of(f.form, kUndervoltageRadios, read_param_byte(f.state, addr::kUndervoltageMode));
+void show_radio_field(FormFill& f, const RadioField& field) {
+    check_radio_of(f.form, field.radios, read_param_byte(f.state, field.address));
 }
 void show_overtemp(FormFill& f) {
     f.form.set_checked(ids::kOvertempCheck,
@@ -205,9 +205,6 @@ void show_overtemp(FormFill& f) {
 }
 void show_number(FormFill& f, int field, uint8_t address) {
     f.form.set_item_text(field, format_padded_int(read_param_byte(f.state, address), 3));
-}
-void show_tolerance(FormFill& f) {
-    check_radio_of(f.form, kToleranceRadios, read_param_byte(f.state, addr::kSignalTolerance));
 }
 
 // One step of the fill, with the cells it reads at most (the governor's marker and the
@@ -228,13 +225,15 @@ constexpr FormStep kFormSteps[] = {
     {show_brake, 1},
     {[](FormFill& f) { show_blocked_motor(f.state, f.form, f.options); }, 0},
     {[](FormFill& f) { show_governor(f.state, f.form); }, 3},
-    {show_undervoltage, 1},
-    {[](FormFill& f) { show_cell_setting(f.form, read_param_byte(f.state, addr::kCellSetting)); },
+    {[](FormFill& f) { show_radio_field(f, kUndervoltageField); }, 1},
+    {[](FormFill& f) {
+         show_cell_setting(f.form, read_param_byte(f.state, kCellSettingField.address));
+     },
      1},
     {show_overtemp, 1},
     {[](FormFill& f) { show_number(f, ids::kControlSpeedField, addr::kControlSpeed); }, 1},
     {[](FormFill& f) { show_number(f, ids::kStartupPowerField, addr::kStartupPower); }, 1},
-    {show_tolerance, 1},
+    {[](FormFill& f) { show_radio_field(f, kToleranceField); }, 1},
     {[](FormFill& f) { show_counters(f.state, f.form); }, static_cast<int>(kCounterCells.size())},
 };
 

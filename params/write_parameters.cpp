@@ -189,14 +189,14 @@ bool values_accepted(ProgramState& state, DialogWindow& form, const FormValues& 
     return true;
 }
 
-template <std::size_t N>
-std::optional<int> radio_value(const DialogWindow& form, const std::array<RadioCell, N>& group) {
-    for (const RadioCell& choice : group) {
+// The group's cell with the value of its checked button; none checked leaves the cell as it is.
+PlannedWrite radio_write(const DialogWindow& form, const RadioField& field) {
+    for (const RadioCell& choice : field.radios) {
         if (form.is_checked(choice.radio)) {
-            return choice.value;
+            return {field.address, choice.value};
         }
     }
-    return std::nullopt;
+    return {field.address, std::nullopt};
 }
 
 std::optional<int> switching_value(const ProgramState& state, const DialogWindow& form) {
@@ -261,11 +261,11 @@ std::vector<PlannedWrite> setting_writes(const ProgramState& state, const Dialog
         {addr::kBrakeCode, brake},
         {addr::kControlSpeed, v.control_speed},
         {addr::kSwitchingCode, switching_value(state, form)},
-        {addr::kUndervoltageMode, radio_value(form, kUndervoltageRadios)},
-        {addr::kCellSetting, radio_value(form, kCellSettingRadios)},
+        radio_write(form, kUndervoltageField),
+        radio_write(form, kCellSettingField),
         {addr::kOvertempProtection, v.overtemp ? kOvertempOn : kOvertempOff},
         {addr::kStartupPower, v.startup_power},
-        {addr::kSignalTolerance, radio_value(form, kToleranceRadios)},
+        radio_write(form, kToleranceField),
     };
     for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
         if (counter_offered(i, state.identity.type_bits)) {
