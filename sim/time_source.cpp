@@ -37,7 +37,8 @@ void RealTime::wait_until(uint64_t t_ns) {
         t_ns <= clock_ns() + lead_ns_) {
         return;
     }
-    std::this_thread::sleep_until(start_ + std::chrono::nanoseconds(t_ns - lead_ns_));
+    std::this_thread::sleep_until(
+        start_ + std::chrono::nanoseconds(t_ns - std::min(lead_ns_, kWakeEarlyNs)));
 }
 
 void RealTime::wait_whole(uint64_t t_ns) {

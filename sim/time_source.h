@@ -42,7 +42,7 @@ class VirtualTime : public TimeSource {
 // Where the program waits on this same time (the simulator's TickClock, as in `vlsetup
 // --simulate`), that needs no busy processor: the model's time may run ahead of the clock by a
 // fraction of a millisecond (the lead), and a wait that would take it further sleeps to an
-// absolute deadline that much before its end. So a run of short operations (the bits of an SPI
+// absolute deadline a little before its end. So a run of short operations (the bits of an SPI
 // transfer) sleeps now and then instead of spinning through each one, a late wake-up is taken
 // from the lead instead of adding to the run, and the run's total length stays what the model
 // says.
@@ -60,7 +60,11 @@ class RealTime : public TimeSource {
     void wait_until(uint64_t t_ns) override;
 
     // How far the model's time may run ahead of the clock before a wait sleeps.
-    static constexpr uint64_t kLeadNs = 500'000;
+    static constexpr uint64_t kLeadNs = 1'000'000;
+    // How much before its deadline such a sleep ends: about a late wake-up on a busy machine.
+    // Less than the lead, so that the operations after it run ahead again for a while before
+    // the next sleep.
+    static constexpr uint64_t kWakeEarlyNs = 100'000;
     // Without a lead: the end of a wait that is spun, as the scheduler's wake-ups jitter more.
     static constexpr uint64_t kSpinNs = 200'000;
 
