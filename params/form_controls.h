@@ -64,6 +64,41 @@ inline constexpr int radio_id(int id) {
 // the frequency.
 inline constexpr std::array kSwitchingRadios{ids::kSwitching78Radio, ids::kSwitching156Radio};
 
+// A number field that stands for one cell, shown with three places: the cell, how many of the
+// field's characters Write reads, and where a parameter set keeps the number.
+struct NumberField {
+    int field;
+    uint8_t address;
+    std::size_t write_chars;
+    const char* set_key;
+    int ParamSet::*number;
+};
+
+inline constexpr NumberField kControlSpeedNumber{ids::kControlSpeedField, addr::kControlSpeed, 4,
+                                                 "control_speed", &ParamSet::control_speed};
+inline constexpr NumberField kStartupPowerNumber{ids::kStartupPowerField, addr::kStartupPower, 9,
+                                                 "startup_power", &ParamSet::startup_power};
+// In the order a parameter set keeps them.
+inline constexpr std::array kNumberFields{kControlSpeedNumber, kStartupPowerNumber};
+
+// A check box a parameter set keeps as true or false. Read and Write know the cells behind
+// them: the option flags, the overtemperature cell and the governor word.
+struct CheckField {
+    int check;
+    const char* set_key;
+    bool ParamSet::*checked;
+};
+
+// In the order a parameter set keeps them.
+inline constexpr std::array kCheckFields{
+    CheckField{ids::kOvertempCheck, "overtemp_protection", &ParamSet::overtemp_protection},
+    CheckField{ids::kBlockedMotorCheck, "blocked_motor_protection",
+               &ParamSet::blocked_motor_protection},
+    CheckField{ids::kRpmLimitCheck, "rpm_limit", &ParamSet::rpm_limit},
+    CheckField{ids::kFreewheelCheck, "active_freewheeling", &ParamSet::active_freewheeling},
+    CheckField{ids::kForwardReverseCheck, "forward_reverse", &ParamSet::forward_reverse},
+    CheckField{ids::kRpmControlCheck, "rpm_control", &ParamSet::rpm_control}};
+
 // A log counter field, its cell and its key in a parameter set, in the order they are read and
 // written (and a set's log_counters hold them). The last one, the blocked-motor counter, exists
 // only on controllers with kTypeBlockedMotor.

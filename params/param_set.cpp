@@ -24,15 +24,7 @@ constexpr const char* kPulseWordsKey = "pulse_words";
 constexpr std::array<const char*, 3> kPulseWordKeys{"full_speed", "neutral", "stop"};
 constexpr const char* kTimingKey = "timing";
 constexpr const char* kBrakeKey = "brake";
-constexpr const char* kControlSpeedKey = "control_speed";
-constexpr const char* kStartupPowerKey = "startup_power";
 constexpr const char* kSwitchingKey = "switching_frequency";
-constexpr const char* kOvertempKey = "overtemp_protection";
-constexpr const char* kBlockedMotorKey = "blocked_motor_protection";
-constexpr const char* kRpmLimitKey = "rpm_limit";
-constexpr const char* kFreewheelKey = "active_freewheeling";
-constexpr const char* kForwardReverseKey = "forward_reverse";
-constexpr const char* kRpmControlKey = "rpm_control";
 constexpr const char* kGovernorWordKey = "governor_word";
 constexpr const char* kGovernorFrequencyKey = "governor_max_frequency_hz";
 constexpr const char* kVersionWordKey = "version_word";
@@ -364,18 +356,16 @@ ParamSet read_values(ObjectReader& r, std::optional<SetRefusal>& refusal) {
     set.pulse_words = read_pulse_words(r, refusal);
     set.timing = r.choice(kTimingKey);
     set.brake = r.choice(kBrakeKey);
-    set.control_speed = r.integer(kControlSpeedKey, 0, kByteMax);
-    set.startup_power = r.integer(kStartupPowerKey, 0, kByteMax);
+    for (const NumberField& number : kNumberFields) {
+        set.*number.number = r.integer(number.set_key, 0, kByteMax);
+    }
     set.switching = r.choice(kSwitchingKey);
     for (const RadioField& field : kRadioFields) {
         set.*field.choice = r.choice(field.set_key);
     }
-    set.overtemp_protection = r.boolean(kOvertempKey);
-    set.blocked_motor_protection = r.boolean(kBlockedMotorKey);
-    set.rpm_limit = r.boolean(kRpmLimitKey);
-    set.active_freewheeling = r.boolean(kFreewheelKey);
-    set.forward_reverse = r.boolean(kForwardReverseKey);
-    set.rpm_control = r.boolean(kRpmControlKey);
+    for (const CheckField& check : kCheckFields) {
+        set.*check.checked = r.boolean(check.set_key);
+    }
     set.governor_word = static_cast<uint16_t>(r.integer(kGovernorWordKey, 0, kWordMax));
     set.governor_max_frequency_hz = r.optional_integer(kGovernorFrequencyKey, 1, kFrequencyMaxHz);
     for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
@@ -399,18 +389,16 @@ Json values_json(const ParamSet& set) {
     }
     values[kTimingKey] = choice_json(kTimingKey, set.timing);
     values[kBrakeKey] = choice_json(kBrakeKey, set.brake);
-    values[kControlSpeedKey] = set.control_speed;
-    values[kStartupPowerKey] = set.startup_power;
+    for (const NumberField& number : kNumberFields) {
+        values[number.set_key] = set.*number.number;
+    }
     values[kSwitchingKey] = choice_json(kSwitchingKey, set.switching);
     for (const RadioField& field : kRadioFields) {
         values[field.set_key] = choice_json(field.set_key, set.*field.choice);
     }
-    values[kOvertempKey] = set.overtemp_protection;
-    values[kBlockedMotorKey] = set.blocked_motor_protection;
-    values[kRpmLimitKey] = set.rpm_limit;
-    values[kFreewheelKey] = set.active_freewheeling;
-    values[kForwardReverseKey] = set.forward_reverse;
-    values[kRpmControlKey] = set.rpm_control;
+    for (const CheckField& check : kCheckFields) {
+        values[check.set_key] = set.*check.checked;
+    }
     values[kGovernorWordKey] = set.governor_word;
     values[kGovernorFrequencyKey] = optional_int(set.governor_max_frequency_hz);
     for (std::size_t i = 0; i < kCounterCells.size(); ++i) {

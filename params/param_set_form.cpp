@@ -95,20 +95,17 @@ ParamSet param_set_from_form(const ProgramState& state, const DialogWindow& form
     set.pulse_words = state.pulse_words_read;
     set.timing = list_choice(form, ids::kTimingList);
     set.brake = list_choice(form, ids::kBrakeList);
-    set.control_speed =
-        parse_number_entry(form.item_text(ids::kControlSpeedField), kPercentChars).value_or(0);
-    set.startup_power =
-        parse_number_entry(form.item_text(ids::kStartupPowerField), kPercentChars).value_or(0);
+    for (const NumberField& number : kNumberFields) {
+        set.*number.number =
+            parse_number_entry(form.item_text(number.field), kPercentChars).value_or(0);
+    }
     set.switching = checked_radio(form, kSwitchingRadios);
     for (const RadioField& field : kRadioFields) {
         set.*field.choice = checked_radio(form, field.radios);
     }
-    set.overtemp_protection = form.is_checked(ids::kOvertempCheck);
-    set.blocked_motor_protection = form.is_checked(ids::kBlockedMotorCheck);
-    set.rpm_limit = form.is_checked(ids::kRpmLimitCheck);
-    set.active_freewheeling = form.is_checked(ids::kFreewheelCheck);
-    set.forward_reverse = form.is_checked(ids::kForwardReverseCheck);
-    set.rpm_control = form.is_checked(ids::kRpmControlCheck);
+    for (const CheckField& check : kCheckFields) {
+        set.*check.checked = form.is_checked(check.check);
+    }
     set.governor_word = word_of(state.governor.high_byte, state.governor.low_byte);
     if (!governor_is_off(set.governor_word)) {
         set.governor_max_frequency_hz =
@@ -136,20 +133,16 @@ std::optional<SetRefusal> show_param_set(ProgramState& state, DialogWindow& form
     show_pulse(state, form, set, 2, set.stop_ms);
     form.set_list_selection(ids::kTimingList, set.timing.value_or(-1));
     form.set_list_selection(ids::kBrakeList, set.brake.value_or(-1));
-    form.set_item_text(ids::kControlSpeedField,
-                       format_padded_int(set.control_speed, kPercentWidth));
-    form.set_item_text(ids::kStartupPowerField,
-                       format_padded_int(set.startup_power, kPercentWidth));
+    for (const NumberField& number : kNumberFields) {
+        form.set_item_text(number.field, format_padded_int(set.*number.number, kPercentWidth));
+    }
     check_radio(form, kSwitchingRadios, set.switching);
     for (const RadioField& field : kRadioFields) {
         check_radio(form, field.radios, set.*field.choice);
     }
-    form.set_checked(ids::kOvertempCheck, set.overtemp_protection);
-    form.set_checked(ids::kBlockedMotorCheck, set.blocked_motor_protection);
-    form.set_checked(ids::kRpmLimitCheck, set.rpm_limit);
-    form.set_checked(ids::kFreewheelCheck, set.active_freewheeling);
-    form.set_checked(ids::kForwardReverseCheck, set.forward_reverse);
-    form.set_checked(ids::kRpmControlCheck, set.rpm_control);
+    for (const CheckField& check : kCheckFields) {
+        form.set_checked(check.check, set.*check.checked);
+    }
     form.set_item_text(ids::kMaxFrequencyField,
                        set.rpm_control && set.governor_max_frequency_hz
                            ? format_padded_int(*set.governor_max_frequency_hz, kFrequencyWidth)
@@ -177,8 +170,8 @@ std::optional<std::string_view> param_set_key_of_control(int control) {
         {ids::kNeutralField, "neutral_pulse_ms"},
         {ids::kStopField, "stop_pulse_ms"},
         {ids::kTimingList, "timing"},
-        {ids::kControlSpeedField, "control_speed"},
-        {ids::kStartupPowerField, "startup_power"},
+        {kControlSpeedNumber.field, kControlSpeedNumber.set_key},
+        {kStartupPowerNumber.field, kStartupPowerNumber.set_key},
         {ids::kSwitching156Radio, "switching_frequency"},
         {ids::kUndervoltageSwitchOff, kUndervoltageField.set_key},
         {ids::kGovernorSettingsButton, "governor_max_frequency_hz"},

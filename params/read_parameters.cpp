@@ -203,8 +203,9 @@ void show_overtemp(FormFill& f) {
     f.form.set_checked(ids::kOvertempCheck,
                        read_param_byte(f.state, addr::kOvertempProtection) == kOvertempOn);
 }
-void show_number(FormFill& f, int field, uint8_t address) {
-    f.form.set_item_text(field, format_padded_int(read_param_byte(f.state, address), 3));
+void show_number(FormFill& f, const NumberField& number) {
+    f.form.set_item_text(number.field,
+                         format_padded_int(read_param_byte(f.state, number.address), 3));
 }
 
 // One step of the fill, with the cells it reads at most (the governor's marker and the
@@ -231,8 +232,8 @@ constexpr FormStep kFormSteps[] = {
      },
      1},
     {show_overtemp, 1},
-    {[](FormFill& f) { show_number(f, ids::kControlSpeedField, addr::kControlSpeed); }, 1},
-    {[](FormFill& f) { show_number(f, ids::kStartupPowerField, addr::kStartupPower); }, 1},
+    {[](FormFill& f) { show_number(f, kControlSpeedNumber); }, 1},
+    {[](FormFill& f) { show_number(f, kStartupPowerNumber); }, 1},
     {[](FormFill& f) { show_radio_field(f, kToleranceField); }, 1},
     {[](FormFill& f) { show_counters(f.state, f.form); }, static_cast<int>(kCounterCells.size())},
 };

@@ -32,10 +32,6 @@ constexpr int kCounterMin = 0;
 constexpr int kCounterMax = 255;
 constexpr int kGovernorValuesMax = 65000;
 
-// How many characters of a number field the checks look at.
-constexpr std::size_t kControlSpeedChars = 4;
-constexpr std::size_t kStartupPowerChars = 9;
-
 // One cell to write; a missing value (a choice the form does not show) is left as it is.
 struct PlannedWrite {
     uint8_t address;
@@ -58,6 +54,11 @@ struct FormValues {
     std::array<std::optional<int>, kCounterCells.size()> counters;
 };
 
+// The number of a field as the checks look at it: only its first characters count.
+std::optional<int> number_entry(const DialogWindow& form, const NumberField& number) {
+    return parse_number_entry(form.item_text(number.field), number.write_chars);
+}
+
 FormValues read_form(const DialogWindow& form) {
     FormValues values;
     values.full_speed_ms = parse_pulse_entry(form.item_text(ids::kFullSpeedField));
@@ -69,10 +70,8 @@ FormValues read_form(const DialogWindow& form) {
     values.switching_15_6 = form.is_checked(ids::kSwitching156Radio);
     values.brake_entry = form.list_selection(ids::kBrakeList);
     values.timing_entry = form.list_selection(ids::kTimingList);
-    values.control_speed =
-        parse_number_entry(form.item_text(ids::kControlSpeedField), kControlSpeedChars);
-    values.startup_power =
-        parse_number_entry(form.item_text(ids::kStartupPowerField), kStartupPowerChars);
+    values.control_speed = number_entry(form, kControlSpeedNumber);
+    values.startup_power = number_entry(form, kStartupPowerNumber);
     for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
         values.counters[i] = parse_counter_entry(form.item_text(kCounterCells[i].field));
     }
@@ -259,12 +258,12 @@ std::vector<PlannedWrite> setting_writes(const ProgramState& state, const Dialog
         {addr::kGovernorWordLow, governor.low_byte},
         {addr::kOptionFlags, option_flags(option_choices_of(form))},
         {addr::kBrakeCode, brake},
-        {addr::kControlSpeed, v.control_speed},
+        {kControlSpeedNumber.address, v.control_speed},
         {addr::kSwitchingCode, switching_value(state, form)},
         radio_write(form, kUndervoltageField),
         radio_write(form, kCellSettingField),
         {addr::kOvertempProtection, v.overtemp ? kOvertempOn : kOvertempOff},
-        {addr::kStartupPower, v.startup_power},
+        {kStartupPowerNumber.address, v.startup_power},
         radio_write(form, kToleranceField),
     };
     for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
