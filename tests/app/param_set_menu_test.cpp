@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/kept_sets.h"
 #include "params/cell_encodings.h"
 #include "params/param_set.h"
+#include "params/param_set_form.h"
 #include "tests/params/params_rig.h"
 #include "tests/posix/pty_port.h"
 #include "tests/support/set_files.h"
@@ -161,6 +164,42 @@ TEST(ParamSetMenu, ARefusedSetLeavesTheFormAsItWas) {
                   "Parametersatz nicht geladen: controller: read from a controller of family "
                   "0x1000, this one is of family 0x3000"}));
     EXPECT_EQ(rig.form.item_text(ids::kControlSpeedField), speed_before);
+}
+
+// Each check box a set keeps goes to its own key of the file and comes back to the same box.
+TEST(ParamSetMenu, EachCheckBoxIsKeptUnderItsOwnKey) {
+    struct CheckKey {
+        int check;
+        std::string_view key;
+    };
+    constexpr std::array kChecks{CheckKey{ids::kOvertempCheck, "overtemp_protection"},
+                                 CheckKey{ids::kBlockedMotorCheck, "blocked_motor_protection"},
+                                 CheckKey{ids::kRpmLimitCheck, "rpm_limit"},
+                                 CheckKey{ids::kFreewheelCheck, "active_freewheeling"},
+                                 CheckKey{ids::kForwardReverseCheck, "forward_reverse"},
+                                 CheckKey{ids::kRpmControlCheck, "rpm_control"}};
+    ParamsRig rig(sim::presets::full_featured(), sim::Wiring::SpiAdapter);
+    rig.read_ok();
+    for (const CheckKey& only : kChecks) {
+        SCOPED_TRACE(only.key);
+        for (const CheckKey& check : kChecks) {
+            rig.form.set_checked(check.check, check.check == only.check);
+        }
+        const ParamSet set = param_set_from_form(rig.state, rig.form);
+        const std::string text = param_set_json(set);
+        for (const CheckKey& check : kChecks) {
+            const std::string expected = "\"" + std::string(check.key) +
+                                         "\": " + (check.check == only.check ? "true" : "false");
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        }
+        for (const CheckKey& check : kChecks) {
+            rig.form.set_checked(check.check, check.check != only.check);
+        }
+        ASSERT_FALSE(show_param_set(rig.state, rig.form, set).has_value());
+        for (const CheckKey& check : kChecks) {
+            EXPECT_EQ(rig.form.is_checked(check.check), check.check == only.check) << check.key;
+        }
+    }
 }
 
 }  // namespace
