@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "app/cell_progress.h"
 #include "app/param_set_file.h"
 #include "app/update_window.h"
 #include "core/message_box.h"
@@ -168,7 +169,10 @@ std::vector<KeptSet> list_kept_sets(const std::string& directory) {
 }
 
 void read_and_keep_set(ProgramState& state, DialogWindow& main_window) {
-    if (!read_parameter_values(state, main_window)) {
+    bool read = false;
+    run_with_cell_progress(state, main_window,
+                           [&] { read = read_parameter_values(state, main_window); });
+    if (!read) {
         return;
     }
     state.last_read_set = param_set_json(param_set_from_form(state, main_window));
@@ -201,7 +205,7 @@ void write_keeping_set(ProgramState& state, DialogWindow& main_window) {
     if (!keep_current_set_first(state, main_window)) {
         return;
     }
-    write_parameters(state, main_window);
+    run_with_cell_progress(state, main_window, [&] { write_parameters(state, main_window); });
     if (!state.outcome.failed()) {
         state.last_read_set = param_set_json(param_set_from_form(state, main_window));
         state.last_read_set_kept = false;

@@ -14,30 +14,15 @@
 #include "link/link_commands.h"
 #include "link/link_session.h"
 #include "params/read_parameters.h"
-#include "platform/port_inventory.h"
 #include "resources/ids.h"
 #include "sim/controller_presets.h"
 #include "tests/sim/sim_fixture.h"
+#include "tests/sim/usb_inventory.h"
 
 namespace vl::sim::test {
 namespace {
 
 constexpr uint64_t kNsPerMs = 1'000'000;
-
-// The system's view: COM1 is the converter plugged in as /dev/ttyUSB0.
-class ConverterOnCom1 : public PortInventory {
-  public:
-    std::vector<SerialAdapter> serial_adapters() const override {
-        return {{"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0", "/dev/ttyUSB0",
-                 "FTDI", "FT232R USB UART", "A1B2C3", "0403", "6001"}};
-    }
-    std::string device_path_for(const std::string& name) const override {
-        return name == "COM1" ? "/dev/ttyUSB0" : "";
-    }
-    DeviceFacts device_facts(const std::string&) const override { return {}; }
-    bool device_exists(const std::string&) const override { return true; }
-    int assign_port(const std::string&, const std::string&, std::string&) override { return 1; }
-};
 
 SimOptions behind(const UsbConverter& converter, Wiring wiring = Wiring::SpiAdapter) {
     SimOptions options;
