@@ -17,8 +17,8 @@ class CellProgressBar : public CellProgressObserver {
         const uint32_t now = state_.clock.tick_ms();
         if (!first_tick_) {
             first_tick_ = now;
-        } else if (!shown_ && now - *first_tick_ >= kCellProgressAfterMs) {
-            shown_ = true;
+        } else if (!shown_) {
+            shown_ = cell_progress_wanted(now - *first_tick_, done, total);
         }
         if (shown_ && total > 0) {
             window_.set_progress(done * kAllPercent / total);
@@ -41,6 +41,16 @@ class CellProgressBar : public CellProgressObserver {
 };
 
 }  // namespace
+
+bool cell_progress_wanted(uint32_t elapsed_ms, int done, int total) {
+    if (elapsed_ms < kCellProgressAfterMs || done < 2 || total <= done) {
+        return false;
+    }
+    // The cells after the first at the pace so far.
+    const double projected_ms =
+        static_cast<double>(elapsed_ms) * (total - 1) / static_cast<double>(done - 1);
+    return projected_ms >= kCellProgressJobMs;
+}
 
 void run_with_cell_progress(ProgramState& state, DialogWindow& main_window,
                             const std::function<void()>& job) {

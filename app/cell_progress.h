@@ -10,8 +10,13 @@
 
 namespace vl {
 
-// A Read or Write whose cells have taken this long since the first one shows its progress.
+// A Read or Write shows its progress once its cells have taken kCellProgressAfterMs since the
+// first one, if at that pace all of them take at least kCellProgressJobMs.
 inline constexpr uint32_t kCellProgressAfterMs = 1000;
+inline constexpr uint32_t kCellProgressJobMs = 3000;
+
+// Whether the cells done so far, the first of them elapsed_ms ago, call for the progress.
+bool cell_progress_wanted(uint32_t elapsed_ms, int done, int total);
 
 // Runs job (a Read or a Write in main_window) with its cells' progress in the window's bar
 // once they have taken kCellProgressAfterMs, and passes each step on to the observer

@@ -5,6 +5,7 @@
 #include "app/kept_sets.h"
 #include "app/param_set_file.h"
 #include "app/port_choice.h"
+#include "cli/cell_progress_line.h"
 #include "cli/cli_output.h"
 #include "cli/dry_run_report.h"
 #include "cli/exit_status.h"
@@ -448,7 +449,13 @@ int run_session_command(const CliOptions& o, CliEnvironment& env, CliSession& se
         env.err << "vlsetup-cli: unknown command " << o.command << '\n';
         return kExitUsage;
     }
-    return command->on_session(o, env, session);
+    // A long Read or Write (behind a USB adapter) shows its cells on the progress line.
+    CellProgressLine cells(env.err, session.state.clock, env.err_is_terminal || o.progress,
+                           o.quiet);
+    session.state.observers.cells = &cells;
+    const int status = command->on_session(o, env, session);
+    session.state.observers.cells = nullptr;
+    return status;
 }
 
 }  // namespace vl::cli
