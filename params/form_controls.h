@@ -33,6 +33,34 @@ inline constexpr std::array kToleranceRadios{RadioCell{ids::kToleranceSmall, kTo
                                              RadioCell{ids::kToleranceMedium, kToleranceMedium},
                                              RadioCell{ids::kToleranceHigh, kToleranceHigh}};
 
+// A pulse field and the 16-bit word of 0.5 us steps behind it: the word's cells, what its
+// milliseconds lack of the pulse shown (neutral is stored less 0.08 ms), and the set's keys for
+// the milliseconds and for the word as the controller held it.
+struct PulseField {
+    int field;
+    uint8_t high_address;
+    uint8_t low_address;
+    double offset_ms;
+    const char* set_key;
+    const char* word_key;
+    double ParamSet::*ms;
+};
+
+inline constexpr PulseField kFullSpeedPulse{ids::kFullSpeedField,     addr::kFullSpeedPulseHigh,
+                                            addr::kFullSpeedPulseLow, 0.0,
+                                            "full_speed_pulse_ms",    "full_speed",
+                                            &ParamSet::full_speed_ms};
+inline constexpr PulseField kNeutralPulse{ids::kNeutralField,     addr::kNeutralPulseHigh,
+                                          addr::kNeutralPulseLow, kNeutralOffsetMs,
+                                          "neutral_pulse_ms",     "neutral",
+                                          &ParamSet::neutral_ms};
+inline constexpr PulseField kStopPulse{
+    ids::kStopField, addr::kStopPulseHigh, addr::kStopPulseLow, 0.0, "stop_pulse_ms",
+    "stop",          &ParamSet::stop_ms};
+// In the order Read reads them and a set keeps them (its pulse_words too); Write stores them in
+// the controller's own order.
+inline constexpr std::array kPulseFields{kFullSpeedPulse, kNeutralPulse, kStopPulse};
+
 // A radio group that stands for one cell: the cell, the group's buttons with their cell values,
 // and where a parameter set keeps the choice (its file key and its member).
 struct RadioField {

@@ -17,11 +17,7 @@ using Json = nlohmann::ordered_json;
 // Keys, in the order the file holds them.
 constexpr const char* kFormatKey = "format";
 constexpr const char* kControllerKey = "controller";
-constexpr const char* kFullSpeedKey = "full_speed_pulse_ms";
-constexpr const char* kNeutralKey = "neutral_pulse_ms";
-constexpr const char* kStopKey = "stop_pulse_ms";
 constexpr const char* kPulseWordsKey = "pulse_words";
-constexpr std::array<const char*, 3> kPulseWordKeys{"full_speed", "neutral", "stop"};
 constexpr const char* kTimingKey = "timing";
 constexpr const char* kBrakeKey = "brake";
 constexpr const char* kSwitchingKey = "switching_frequency";
@@ -340,8 +336,8 @@ std::optional<std::array<uint16_t, 3>> read_pulse_words(ObjectReader& top,
     }
     ObjectReader reader(*words, std::string(kPulseWordsKey) + ".", refusal);
     std::array<uint16_t, 3> values{};
-    for (std::size_t i = 0; i < kPulseWordKeys.size(); ++i) {
-        values[i] = static_cast<uint16_t>(reader.integer(kPulseWordKeys[i], 0, kWordMax));
+    for (std::size_t i = 0; i < kPulseFields.size(); ++i) {
+        values[i] = static_cast<uint16_t>(reader.integer(kPulseFields[i].word_key, 0, kWordMax));
     }
     reader.refuse_unknown();
     return values;
@@ -350,9 +346,9 @@ std::optional<std::array<uint16_t, 3>> read_pulse_words(ObjectReader& top,
 ParamSet read_values(ObjectReader& r, std::optional<SetRefusal>& refusal) {
     ParamSet set;
     set.source = read_source(r, refusal);
-    set.full_speed_ms = r.pulse(kFullSpeedKey);
-    set.neutral_ms = r.pulse(kNeutralKey);
-    set.stop_ms = r.pulse(kStopKey);
+    for (const PulseField& pulse : kPulseFields) {
+        set.*pulse.ms = r.pulse(pulse.set_key);
+    }
     set.pulse_words = read_pulse_words(r, refusal);
     set.timing = r.choice(kTimingKey);
     set.brake = r.choice(kBrakeKey);
@@ -376,13 +372,13 @@ ParamSet read_values(ObjectReader& r, std::optional<SetRefusal>& refusal) {
 
 Json values_json(const ParamSet& set) {
     Json values;
-    values[kFullSpeedKey] = two_decimals(set.full_speed_ms);
-    values[kNeutralKey] = two_decimals(set.neutral_ms);
-    values[kStopKey] = two_decimals(set.stop_ms);
+    for (const PulseField& pulse : kPulseFields) {
+        values[pulse.set_key] = two_decimals(set.*pulse.ms);
+    }
     if (set.pulse_words) {
         Json& words = values[kPulseWordsKey];
-        for (std::size_t i = 0; i < kPulseWordKeys.size(); ++i) {
-            words[kPulseWordKeys[i]] = (*set.pulse_words)[i];
+        for (std::size_t i = 0; i < kPulseFields.size(); ++i) {
+            words[kPulseFields[i].word_key] = (*set.pulse_words)[i];
         }
     } else {
         values[kPulseWordsKey] = nullptr;

@@ -44,20 +44,16 @@ Choice list_choice(const DialogWindow& form, int list) {
     return selection >= 0 ? Choice(selection) : std::nullopt;
 }
 
-// The pulse fields in the order of a set's pulse words.
-constexpr std::array kPulseFields{ids::kFullSpeedField, ids::kNeutralField, ids::kStopField};
-constexpr std::array kPulseOffsetsMs{0.0, kNeutralOffsetMs, 0.0};
-
 // Shows one pulse of the set as Read shows it, two decimals, and keeps the set's word for Write
 // while the word still shows as that text (a set edited by hand may hold another value in ms).
-void show_pulse(ProgramState& state, DialogWindow& form, const ParamSet& set, std::size_t which,
-                double ms) {
-    const std::string text = pulse_text(ms);
-    form.set_item_text(kPulseFields[which], text);
+void show_pulse(ProgramState& state, DialogWindow& form, const ParamSet& set, std::size_t which) {
+    const PulseField& pulse = kPulseFields.at(which);
+    const std::string text = pulse_text(set.*pulse.ms);
+    form.set_item_text(pulse.field, text);
     state.loaded_pulses[which].reset();
     if (set.pulse_words) {
         const uint16_t word = (*set.pulse_words)[which];
-        if (pulse_text(pulse_ms_from_count(word) + kPulseOffsetsMs[which]) == text) {
+        if (pulse_text(pulse_ms_from_count(word) + pulse.offset_ms) == text) {
             state.loaded_pulses[which] = ProgramState::LoadedPulse{word, text};
         }
     }
@@ -82,16 +78,17 @@ std::optional<uint16_t> governor_word_at(const ParamSet& set, uint8_t clock_mhz)
 uint16_t pulse_word_to_store(const ProgramState& state, const DialogWindow& form, std::size_t which,
                              uint16_t entered) {
     const auto& loaded = state.loaded_pulses.at(which);
-    return loaded && form.item_text(kPulseFields[which]) == loaded->text ? loaded->word : entered;
+    return loaded && form.item_text(kPulseFields.at(which).field) == loaded->text ? loaded->word
+                                                                                  : entered;
 }
 
 ParamSet param_set_from_form(const ProgramState& state, const DialogWindow& form) {
     ParamSet set;
     set.source = SetSource{state.identity.version_word, state.identity.type_bits,
                            state.identity.clock_mhz, state.identity.version_text};
-    set.full_speed_ms = parse_pulse_entry(form.item_text(ids::kFullSpeedField));
-    set.neutral_ms = parse_pulse_entry(form.item_text(ids::kNeutralField));
-    set.stop_ms = parse_pulse_entry(form.item_text(ids::kStopField));
+    for (const PulseField& pulse : kPulseFields) {
+        set.*pulse.ms = parse_pulse_entry(form.item_text(pulse.field));
+    }
     set.pulse_words = state.pulse_words_read;
     set.timing = list_choice(form, ids::kTimingList);
     set.brake = list_choice(form, ids::kBrakeList);
@@ -128,9 +125,9 @@ std::optional<SetRefusal> show_param_set(ProgramState& state, DialogWindow& form
                           std::to_string(*set.governor_max_frequency_hz) + " Hz cannot be set at " +
                               std::to_string(clock) + " MHz"};
     }
-    show_pulse(state, form, set, 0, set.full_speed_ms);
-    show_pulse(state, form, set, 1, set.neutral_ms);
-    show_pulse(state, form, set, 2, set.stop_ms);
+    for (std::size_t which = 0; which < kPulseFields.size(); ++which) {
+        show_pulse(state, form, set, which);
+    }
     form.set_list_selection(ids::kTimingList, set.timing.value_or(-1));
     form.set_list_selection(ids::kBrakeList, set.brake.value_or(-1));
     for (const NumberField& number : kNumberFields) {
@@ -166,9 +163,6 @@ std::optional<std::string_view> param_set_key_of_control(int control) {
     };
     // The controls Write's checks refuse, each with the value of the set it shows.
     static constexpr ControlKey kKeys[] = {
-        {ids::kFullSpeedField, "full_speed_pulse_ms"},
-        {ids::kNeutralField, "neutral_pulse_ms"},
-        {ids::kStopField, "stop_pulse_ms"},
         {ids::kTimingList, "timing"},
         {kControlSpeedNumber.field, kControlSpeedNumber.set_key},
         {kStartupPowerNumber.field, kStartupPowerNumber.set_key},
@@ -179,6 +173,11 @@ std::optional<std::string_view> param_set_key_of_control(int control) {
     for (const ControlKey& entry : kKeys) {
         if (entry.control == control) {
             return entry.key;
+        }
+    }
+    for (const PulseField& pulse : kPulseFields) {
+        if (pulse.field == control) {
+            return pulse.set_key;
         }
     }
     for (const CounterCell& counter : kCounterCells) {

@@ -94,14 +94,12 @@ bool controller_accepted(ProgramState& state, DialogWindow& form) {
 }
 
 void show_pulses(ProgramState& state, DialogWindow& form) {
-    const uint16_t full = read_word(state, addr::kFullSpeedPulseHigh, addr::kFullSpeedPulseLow);
-    form.set_item_text(ids::kFullSpeedField, pulse_text(pulse_ms_from_count(full)));
-    const uint16_t neutral = read_word(state, addr::kNeutralPulseHigh, addr::kNeutralPulseLow);
-    form.set_item_text(ids::kNeutralField,
-                       pulse_text(pulse_ms_from_count(neutral) + kNeutralOffsetMs));
-    const uint16_t stop = read_word(state, addr::kStopPulseHigh, addr::kStopPulseLow);
-    form.set_item_text(ids::kStopField, pulse_text(pulse_ms_from_count(stop)));
-    state.pulse_words_read = {full, neutral, stop};
+    for (std::size_t i = 0; i < kPulseFields.size(); ++i) {
+        const PulseField& pulse = kPulseFields[i];
+        const uint16_t word = read_word(state, pulse.high_address, pulse.low_address);
+        form.set_item_text(pulse.field, pulse_text(pulse_ms_from_count(word) + pulse.offset_ms));
+        state.pulse_words_read[i] = word;
+    }
     state.loaded_pulses = {};  // the form now shows the controller's own values
 }
 

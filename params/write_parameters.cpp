@@ -61,9 +61,9 @@ std::optional<int> number_entry(const DialogWindow& form, const NumberField& num
 
 FormValues read_form(const DialogWindow& form) {
     FormValues values;
-    values.full_speed_ms = parse_pulse_entry(form.item_text(ids::kFullSpeedField));
-    values.stop_ms = parse_pulse_entry(form.item_text(ids::kStopField));
-    values.neutral_ms = parse_pulse_entry(form.item_text(ids::kNeutralField));
+    values.full_speed_ms = parse_pulse_entry(form.item_text(kFullSpeedPulse.field));
+    values.stop_ms = parse_pulse_entry(form.item_text(kStopPulse.field));
+    values.neutral_ms = parse_pulse_entry(form.item_text(kNeutralPulse.field));
     values.rpm_control = form.is_checked(ids::kRpmControlCheck);
     values.overtemp = form.is_checked(ids::kOvertempCheck);
     values.undervoltage_switch_off = form.is_checked(ids::kUndervoltageSwitchOff);
@@ -226,12 +226,12 @@ std::vector<PlannedWrite> pulse_writes(const ProgramState& state, const DialogWi
     if (auto code = timing_code(v.timing_entry)) {
         timing = *code;
     }
-    return {{addr::kFullSpeedPulseHigh, high_byte(full)},
-            {addr::kFullSpeedPulseLow, low_byte(full)},
-            {addr::kStopPulseHigh, high_byte(stop)},
-            {addr::kStopPulseLow, low_byte(stop)},
-            {addr::kNeutralPulseHigh, high_byte(neutral)},
-            {addr::kNeutralPulseLow, low_byte(neutral)},
+    return {{kFullSpeedPulse.high_address, high_byte(full)},
+            {kFullSpeedPulse.low_address, low_byte(full)},
+            {kStopPulse.high_address, high_byte(stop)},
+            {kStopPulse.low_address, low_byte(stop)},
+            {kNeutralPulse.high_address, high_byte(neutral)},
+            {kNeutralPulse.low_address, low_byte(neutral)},
             {addr::kTimingCode, timing}};
 }
 
