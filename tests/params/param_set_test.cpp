@@ -75,6 +75,8 @@ TEST(ParamSet, ReadsBackAsItselfWithKeysInTheirFixedOrder) {
                                             "log_undervoltage",
                                             "log_blocked_motor"};
     EXPECT_EQ(keys, expected);
+    EXPECT_EQ(document["pulse_words"],
+              Json::parse(R"({"full_speed": 3900, "neutral": 2840, "stop": 2200})"));
     // Choices carry the German text of their entry beside the position.
     EXPECT_NE(text.find("\"timing\": {\n    \"index\": 5,\n    \"text\": \"auto\"\n  }"),
               std::string::npos)
