@@ -61,6 +61,23 @@ inline constexpr PulseField kStopPulse{
 // the controller's own order.
 inline constexpr std::array kPulseFields{kFullSpeedPulse, kNeutralPulse, kStopPulse};
 
+// A list that stands for one cell, the list position being the choice a parameter set keeps.
+// Read and Write turn positions into codes and back with the list's own functions
+// (timing_entry and timing_code, brake_entry and brake_code).
+struct ListField {
+    int list;
+    uint8_t address;
+    const char* set_key;
+    Choice ParamSet::*choice;
+};
+
+inline constexpr ListField kTimingField{ids::kTimingList, addr::kTimingCode, "timing",
+                                        &ParamSet::timing};
+inline constexpr ListField kBrakeField{ids::kBrakeList, addr::kBrakeCode, "brake",
+                                       &ParamSet::brake};
+// In the order a parameter set keeps them.
+inline constexpr std::array kListFields{kTimingField, kBrakeField};
+
 // A radio group that stands for one cell: the cell, the group's buttons with their cell values,
 // and where a parameter set keeps the choice (its file key and its member).
 struct RadioField {

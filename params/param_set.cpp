@@ -18,8 +18,6 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kFormatKey = "format";
 constexpr const char* kControllerKey = "controller";
 constexpr const char* kPulseWordsKey = "pulse_words";
-constexpr const char* kTimingKey = "timing";
-constexpr const char* kBrakeKey = "brake";
 constexpr const char* kSwitchingKey = "switching_frequency";
 constexpr const char* kGovernorWordKey = "governor_word";
 constexpr const char* kGovernorFrequencyKey = "governor_max_frequency_hz";
@@ -350,8 +348,9 @@ ParamSet read_values(ObjectReader& r, std::optional<SetRefusal>& refusal) {
         set.*pulse.ms = r.pulse(pulse.set_key);
     }
     set.pulse_words = read_pulse_words(r, refusal);
-    set.timing = r.choice(kTimingKey);
-    set.brake = r.choice(kBrakeKey);
+    for (const ListField& list : kListFields) {
+        set.*list.choice = r.choice(list.set_key);
+    }
     for (const NumberField& number : kNumberFields) {
         set.*number.number = r.integer(number.set_key, 0, kByteMax);
     }
@@ -383,8 +382,9 @@ Json values_json(const ParamSet& set) {
     } else {
         values[kPulseWordsKey] = nullptr;
     }
-    values[kTimingKey] = choice_json(kTimingKey, set.timing);
-    values[kBrakeKey] = choice_json(kBrakeKey, set.brake);
+    for (const ListField& list : kListFields) {
+        values[list.set_key] = choice_json(list.set_key, set.*list.choice);
+    }
     for (const NumberField& number : kNumberFields) {
         values[number.set_key] = set.*number.number;
     }
@@ -420,11 +420,11 @@ std::string SetRefusal::text() const {
 }
 
 std::vector<std::string_view> choice_texts(std::string_view field) {
-    if (field == kTimingKey) {
+    if (field == kTimingField.set_key) {
         const auto entries = timing_list_entries();
         return {entries.begin(), entries.end()};
     }
-    if (field == kBrakeKey) {
+    if (field == kBrakeField.set_key) {
         const auto entries = brake_list_entries();
         return {entries.begin(), entries.end()};
     }

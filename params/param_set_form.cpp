@@ -90,8 +90,9 @@ ParamSet param_set_from_form(const ProgramState& state, const DialogWindow& form
         set.*pulse.ms = parse_pulse_entry(form.item_text(pulse.field));
     }
     set.pulse_words = state.pulse_words_read;
-    set.timing = list_choice(form, ids::kTimingList);
-    set.brake = list_choice(form, ids::kBrakeList);
+    for (const ListField& list : kListFields) {
+        set.*list.choice = list_choice(form, list.list);
+    }
     for (const NumberField& number : kNumberFields) {
         set.*number.number =
             parse_number_entry(form.item_text(number.field), kPercentChars).value_or(0);
@@ -128,8 +129,9 @@ std::optional<SetRefusal> show_param_set(ProgramState& state, DialogWindow& form
     for (std::size_t which = 0; which < kPulseFields.size(); ++which) {
         show_pulse(state, form, set, which);
     }
-    form.set_list_selection(ids::kTimingList, set.timing.value_or(-1));
-    form.set_list_selection(ids::kBrakeList, set.brake.value_or(-1));
+    for (const ListField& list : kListFields) {
+        form.set_list_selection(list.list, (set.*list.choice).value_or(-1));
+    }
     for (const NumberField& number : kNumberFields) {
         form.set_item_text(number.field, format_padded_int(set.*number.number, kPercentWidth));
     }
@@ -163,7 +165,7 @@ std::optional<std::string_view> param_set_key_of_control(int control) {
     };
     // The controls Write's checks refuse, each with the value of the set it shows.
     static constexpr ControlKey kKeys[] = {
-        {ids::kTimingList, "timing"},
+        {kTimingField.list, kTimingField.set_key},
         {kControlSpeedNumber.field, kControlSpeedNumber.set_key},
         {kStartupPowerNumber.field, kStartupPowerNumber.set_key},
         {ids::kSwitching156Radio, "switching_frequency"},

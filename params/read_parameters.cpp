@@ -187,12 +187,12 @@ void read_option_flags(FormFill& f) {
     f.options = option_choices(read_param_byte(f.state, addr::kOptionFlags));
 }
 void show_timing(FormFill& f) {
-    f.form.set_list_selection(ids::kTimingList,
-                              timing_entry(read_param_byte(f.state, addr::kTimingCode)));
+    f.form.set_list_selection(kTimingField.list,
+                              timing_entry(read_param_byte(f.state, kTimingField.address)));
 }
 void show_brake(FormFill& f) {
-    f.form.set_list_selection(ids::kBrakeList,
-                              brake_entry(read_param_byte(f.state, addr::kBrakeCode)));
+    f.form.set_list_selection(kBrakeField.list,
+                              brake_entry(read_param_byte(f.state, kBrakeField.address)));
 }
 void show_radio_field(FormFill& f, const RadioField& field) {
     check_radio_of(f.form, field.radios, read_param_byte(f.state, field.address));

@@ -68,8 +68,8 @@ FormValues read_form(const DialogWindow& form) {
     values.overtemp = form.is_checked(ids::kOvertempCheck);
     values.undervoltage_switch_off = form.is_checked(ids::kUndervoltageSwitchOff);
     values.switching_15_6 = form.is_checked(ids::kSwitching156Radio);
-    values.brake_entry = form.list_selection(ids::kBrakeList);
-    values.timing_entry = form.list_selection(ids::kTimingList);
+    values.brake_entry = form.list_selection(kBrakeField.list);
+    values.timing_entry = form.list_selection(kTimingField.list);
     values.control_speed = number_entry(form, kControlSpeedNumber);
     values.startup_power = number_entry(form, kStartupPowerNumber);
     for (std::size_t i = 0; i < kCounterCells.size(); ++i) {
@@ -232,7 +232,7 @@ std::vector<PlannedWrite> pulse_writes(const ProgramState& state, const DialogWi
             {kStopPulse.low_address, low_byte(stop)},
             {kNeutralPulse.high_address, high_byte(neutral)},
             {kNeutralPulse.low_address, low_byte(neutral)},
-            {addr::kTimingCode, timing}};
+            {kTimingField.address, timing}};
 }
 
 // The governor as Write leaves it: as it stands with RPM control; without, switched off, its
@@ -257,7 +257,7 @@ std::vector<PlannedWrite> setting_writes(const ProgramState& state, const Dialog
         {addr::kGovernorWordHigh, governor.high_byte},
         {addr::kGovernorWordLow, governor.low_byte},
         {addr::kOptionFlags, option_flags(option_choices_of(form))},
-        {addr::kBrakeCode, brake},
+        {kBrakeField.address, brake},
         {kControlSpeedNumber.address, v.control_speed},
         {addr::kSwitchingCode, switching_value(state, form)},
         radio_write(form, kUndervoltageField),
