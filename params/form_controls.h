@@ -1,9 +1,12 @@
 #pragma once
-// Which control of the main form stands for which cell value: the radio groups and the log
-// counter fields, each with the cell it is read from and written to and the key under which a
-// parameter set keeps it. Read checks and fills them from the cells, Write turns them back into
-// bytes, the parameter set's form and file walk the same rows, and the form's own handlers work
-// on the same groups. A new group or counter is one row here.
+// Which control of the main form stands for which cell value: the pulse fields, the lists, the
+// radio groups, the number fields and the log counters, each with the cell it is read from and
+// written to and the key under which a parameter set keeps it, and the check boxes a set keeps.
+// Read fills the form from the cells, Write turns it back into bytes, the parameter set's form
+// and file walk the same rows, and the form's own handlers work on the same groups. A new
+// control of one of these kinds is one row here; Read and Write name each row where the
+// controller's order of reads and writes places it. The switching frequency and the governor
+// have procedures of their own and stay with their handlers.
 
 #include <array>
 #include <cstddef>
