@@ -14,8 +14,7 @@
 namespace vl {
 namespace {
 
-// How many characters of a number field are read, as Write reads them.
-constexpr std::size_t kPercentChars = 4;
+// How many characters of a log counter are read, as Write reads them.
 constexpr std::size_t kCounterChars = 3;
 constexpr int kPercentWidth = 3;
 constexpr int kCounterWidth = 2;
@@ -95,7 +94,7 @@ ParamSet param_set_from_form(const ProgramState& state, const DialogWindow& form
     }
     for (const NumberField& number : kNumberFields) {
         set.*number.number =
-            parse_number_entry(form.item_text(number.field), kPercentChars).value_or(0);
+            parse_number_entry(form.item_text(number.field), number.write_chars).value_or(0);
     }
     set.switching = checked_radio(form, kSwitchingRadios);
     for (const RadioField& field : kRadioFields) {

@@ -166,6 +166,31 @@ TEST(ParamSetMenu, ARefusedSetLeavesTheFormAsItWas) {
     EXPECT_EQ(rig.form.item_text(ids::kControlSpeedField), speed_before);
 }
 
+// A number field goes into the set as Schreiben stores it: of Regel-Tempo the first four
+// characters count, of Anlauf-Leistung the first nine, blanks before the number among them.
+TEST(ParamSetMenu, NumberFieldsAreKeptAsWriteReadsThem) {
+    struct Entry {
+        int field;
+        std::string_view text;
+        int control_speed;
+        int startup_power;
+    };
+    constexpr std::array kEntries{Entry{ids::kStartupPowerField, "   25", 20, 25},
+                                  Entry{ids::kStartupPowerField, "40", 20, 40},
+                                  Entry{ids::kControlSpeedField, "   25", 2, 30}};
+    for (const Entry& entry : kEntries) {
+        SCOPED_TRACE(entry.text);
+        ParamsRig rig(sim::presets::full_featured(), sim::Wiring::SpiAdapter);
+        rig.read_ok();
+        rig.form.set_item_text(ids::kControlSpeedField, "20");
+        rig.form.set_item_text(ids::kStartupPowerField, "30");
+        rig.form.set_item_text(entry.field, entry.text);
+        const ParamSet set = param_set_from_form(rig.state, rig.form);
+        EXPECT_EQ(set.control_speed, entry.control_speed);
+        EXPECT_EQ(set.startup_power, entry.startup_power);
+    }
+}
+
 // Each check box a set keeps goes to its own key of the file and comes back to the same box.
 TEST(ParamSetMenu, EachCheckBoxIsKeptUnderItsOwnKey) {
     struct CheckKey {
