@@ -20,17 +20,15 @@
 // a fast one.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/update_files.h"
 #include "core/program_state.h"
 #include "headless/headless_form.h"
 #include "headless/scripted_desktop.h"
@@ -43,7 +41,6 @@
 #include "tests/support/chosen_port.h"
 #include "update/update_messages.h"
 #include "update/update_procedure.h"
-#include "vlupd/update_writer.h"
 
 namespace {
 
@@ -102,48 +99,6 @@ double wall_s() {
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
-// A directory of its own for the settings file and the update file.
-class Directory {
-  public:
-    Directory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vl_update_bench_XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~Directory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    Directory(const Directory&) = delete;
-    Directory& operator=(const Directory&) = delete;
-    std::string put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-        return (path_ / name).string();
-    }
-    std::string path() const { return path_.string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
-vl::sim::FlashBytes firmware_bytes() {
-    vl::sim::FlashBytes bytes;
-    for (uint32_t address = 0; address < kRecords; ++address) {
-        bytes[address] = static_cast<uint8_t>(address * 7 + (address >> 8));
-    }
-    return bytes;
-}
-
-std::string update_file_bytes(const vl::sim::FlashBytes& bytes) {
-    std::vector<vl::pack::LoadByte> loads;
-    for (const auto& [address, value] : bytes) {
-        loads.push_back({static_cast<uint16_t>(address), value});
-    }
-    return vl::pack::plain_update_text(loads);
-}
-
 double uart_limit_per_s() {
     const double bytes = static_cast<double>(kRecords) * kUartBytesPerRecord +
                          static_cast<double>(kPages) * kUartBytesPerPage;
@@ -172,8 +127,9 @@ struct UpdateRun {
     double floor_per_s = 0;
 };
 
-UpdateRun update_once(const vl::sim::SimOptions& options, const Directory& directory,
-                      const std::string& path, const vl::sim::FlashBytes& bytes, bool uart) {
+UpdateRun update_once(const vl::sim::SimOptions& options,
+                      const vl::bench::BenchDirectory& directory, const std::string& path,
+                      const vl::sim::FlashBytes& bytes, bool uart) {
     vl::sim::Simulator sim(options);
     vl::posix::MonotonicTickClock real_clock;
     vl::TickClock& clock =
@@ -200,9 +156,9 @@ UpdateRun update_once(const vl::sim::SimOptions& options, const Directory& direc
 // the link's limit and the share of the rate the same pass reaches in virtual time.
 void run_updates(benchmark::State& bench, vl::sim::ControllerConfig controller,
                  vl::sim::Wiring wiring, bool uart) {
-    const vl::sim::FlashBytes bytes = firmware_bytes();
-    Directory directory;
-    const std::string path = directory.put("V1011-1012.upd", update_file_bytes(bytes));
+    const vl::sim::FlashBytes bytes = vl::bench::patterned_firmware(kRecords);
+    vl::bench::BenchDirectory directory{"vl_update_bench"};
+    const std::string path = directory.put("V1011-1012.upd", vl::bench::plain_update_file(bytes));
     directory.put("vlsetup.cfg", "COM1");
     vl::sim::SimOptions options;
     options.real_time = true;

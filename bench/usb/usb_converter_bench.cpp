@@ -8,17 +8,16 @@
 // with the box, so that a broken run cannot pass for a quick one.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/main_window_commands.h"
+#include "app/shell.h"
+#include "bench/update_files.h"
 #include "core/program_state.h"
 #include "headless/headless_form.h"
 #include "headless/scripted_desktop.h"
@@ -30,7 +29,6 @@
 #include "sim/simulator.h"
 #include "sim/usb_converter.h"
 #include "tests/support/chosen_port.h"
-#include "vlupd/update_writer.h"
 
 namespace {
 
@@ -58,63 +56,9 @@ class Com1Inventory : public vl::PortInventory {
     bool usb_;
 };
 
-class MainWindow : public vl::DialogHandler {
-  public:
-    explicit MainWindow(vl::ProgramState& state) : state_(state) {}
-    void on_init(vl::DialogWindow& window) override { vl::fill_main_form_lists(window); }
-    void on_command(vl::DialogWindow& window, int command) override {
-        static_cast<void>(vl::run_main_window_command(state_, window, command));
-    }
-
-  private:
-    vl::ProgramState& state_;
-};
-
-// A directory of its own for the settings file and the update file.
-class Directory {
-  public:
-    Directory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vl_usb_bench_XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~Directory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    Directory(const Directory&) = delete;
-    Directory& operator=(const Directory&) = delete;
-    std::string put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-        return (path_ / name).string();
-    }
-    std::string path() const { return path_.string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
-vl::sim::FlashBytes firmware_bytes() {
-    vl::sim::FlashBytes bytes;
-    for (uint32_t address = 0; address < kUpdateBytes; ++address) {
-        bytes[address] = static_cast<uint8_t>(address * 7 + (address >> 8));
-    }
-    return bytes;
-}
-
-std::string update_file(const vl::sim::FlashBytes& bytes) {
-    std::vector<vl::pack::LoadByte> loads;
-    for (const auto& [address, value] : bytes) {
-        loads.push_back({static_cast<uint16_t>(address), value});
-    }
-    return vl::pack::plain_update_text(loads);
-}
-
 // The program on COM1 of a simulator in virtual time, with its main window.
 struct Program {
-    Program(vl::sim::SimOptions options, bool usb, const Directory& directory)
+    Program(vl::sim::SimOptions options, bool usb, const vl::bench::BenchDirectory& directory)
         : sim(std::move(options)), inventory(usb), state(sim.serial(), sim.clock(), desktop) {
         vl::test::choose_port(state);
         state.port_inventory = &inventory;
@@ -133,7 +77,7 @@ struct Program {
     Com1Inventory inventory;
     vl::headless::ScriptedDesktop desktop;
     vl::ProgramState state;
-    MainWindow handler{state};
+    vl::MainWindowHandler handler{state, vl::PortAtStart::GivenByFrontEnd};
     vl::headless::HeadlessForm form{vl::ids::kMainDialog, &handler};
 };
 
@@ -155,7 +99,7 @@ const char* job_name(Job job) {
     return "";
 }
 
-void run_job(Program& program, Job job, const Directory& directory) {
+void run_job(Program& program, Job job, const vl::bench::BenchDirectory& directory) {
     switch (job) {
         case Job::Read:
             program.form.click(vl::ids::kReadButton);
@@ -178,8 +122,9 @@ void run_job(Program& program, Job job, const Directory& directory) {
             break;
         case Job::Update:
             directory.put("vlsetup.cfg", "COM1");
-            program.desktop.queue_file_choice(
-                directory.put("V1011-1012.upd", update_file(firmware_bytes())));
+            program.desktop.queue_file_choice(directory.put(
+                "V1011-1012.upd",
+                vl::bench::plain_update_file(vl::bench::patterned_firmware(kUpdateBytes))));
             program.desktop.queue_answer(vl::MessageResult::Ok);
             program.form.choose_menu(vl::ids::kMenuUpdate);
             break;
@@ -199,7 +144,8 @@ std::string verdict(Program& program, Job job, std::size_t boxes_before) {
         }
     }
     if (job == Job::Update &&
-        program.sim.controller().flash_pages() != vl::sim::flash_pages_holding(firmware_bytes())) {
+        program.sim.controller().flash_pages() !=
+            vl::sim::flash_pages_holding(vl::bench::patterned_firmware(kUpdateBytes))) {
         return "FAILED: the flash does not hold the file";
     }
     return "ok";
@@ -207,7 +153,7 @@ std::string verdict(Program& program, Job job, std::size_t boxes_before) {
 
 void BM_Job(benchmark::State& bench, Job job, vl::sim::Wiring wiring,
             std::optional<vl::sim::UsbConverter> converter) {
-    Directory directory;
+    vl::bench::BenchDirectory directory{"vl_usb_bench"};
     double seconds = 0;
     std::string outcome;
     for (auto _ : bench) {
