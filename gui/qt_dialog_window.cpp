@@ -81,7 +81,7 @@ std::string_view unlabelled_name(int id) {
 }
 
 std::string_view control_name(const DialogTemplate& dialog, const ControlTemplate& control) {
-    const std::string_view label = german_label(dialog, control);
+    const std::string_view label = shown_label(dialog, control);
     return label.empty() ? unlabelled_name(control.id) : label;
 }
 
@@ -112,12 +112,12 @@ const ControlTemplate* unit_label(const DialogTemplate& dialog, const ControlTem
 QString control_description(const DialogTemplate& dialog, const ControlTemplate& control) {
     QStringList parts;
     if (const ControlTemplate* unit = unit_label(dialog, control)) {
-        parts << accessible_text(unit->german);
+        parts << accessible_text(shown_text(*unit));
     }
     const ControlTemplate* group =
         control.group != kNoGroup ? find_control(dialog, control.group) : nullptr;
     if (group != nullptr && contains(group->place, control.place)) {
-        parts << accessible_text(group->german);
+        parts << accessible_text(shown_text(*group));
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -170,7 +170,7 @@ QtDialogWindow::QtDialogWindow(int dialog_id, DialogHandler* handler, QWidget* p
     if (template_ == nullptr) {
         return;
     }
-    setWindowTitle(to_qt(template_->caption));
+    setWindowTitle(to_qt(shown_caption(*template_)));
     setAccessibleName(to_qt(template_->caption));
     if (const MenuTemplate* menu = find_menu_template(template_->menu_id)) {
         menu_bar_ = new QMenuBar(this);
@@ -291,7 +291,7 @@ QWidget* QtDialogWindow::make_edit(const ControlTemplate& control, std::size_t, 
 }
 
 QWidget* QtDialogWindow::make_check(const ControlTemplate& control, std::size_t, QWidget* client) {
-    auto* box = new QCheckBox(to_qt(control.german), client);
+    auto* box = new QCheckBox(to_qt(shown_text(control)), client);
     box->setChecked(control.start.checked);
     const int id = control.id;
     connect(box, &QCheckBox::clicked, this, [this, id] { send_command(id); });
@@ -300,7 +300,7 @@ QWidget* QtDialogWindow::make_check(const ControlTemplate& control, std::size_t,
 
 QWidget* QtDialogWindow::make_radio(const ControlTemplate& control, std::size_t index,
                                     QWidget* client) {
-    auto* radio = new QRadioButton(to_qt(control.german), client);
+    auto* radio = new QRadioButton(to_qt(shown_text(control)), client);
     // Exclusivity is the template's (auto radios) or the handler's (program radios).
     radio->setAutoExclusive(false);
     radio->setChecked(control.start.checked);
@@ -327,7 +327,7 @@ QWidget* QtDialogWindow::make_list(const ControlTemplate&, std::size_t, QWidget*
 }
 
 QWidget* QtDialogWindow::make_button(const ControlTemplate& control, std::size_t, QWidget* client) {
-    auto* button = new QPushButton(to_qt(control.german), client);
+    auto* button = new QPushButton(to_qt(shown_text(control)), client);
     button->setAutoDefault(true);  // Enter on a focused button presses it
     const int id = control.id;
     // Qt knows one default button a window: the one the Enter key sends.
@@ -341,7 +341,7 @@ QWidget* QtDialogWindow::make_button(const ControlTemplate& control, std::size_t
 QWidget* QtDialogWindow::make_label(const ControlTemplate& control, std::size_t, QWidget* client) {
     auto* label = new QLabel(client);
     label->setTextFormat(Qt::PlainText);
-    label->setText(to_qt(control.german));
+    label->setText(to_qt(shown_text(control)));
     // A label of a few lines' height holds lines of text from its top, wrapped where long.
     if (control.place.height > kTallLabelHeight) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -355,8 +355,8 @@ QWidget* QtDialogWindow::make_label(const ControlTemplate& control, std::size_t,
 
 QWidget* QtDialogWindow::make_group_box(const ControlTemplate& control, std::size_t,
                                         QWidget* client) {
-    auto* group = new QGroupBox(to_qt(control.german), client);
-    group->setAccessibleName(to_qt(control.german));
+    auto* group = new QGroupBox(to_qt(shown_text(control)), client);
+    group->setAccessibleName(to_qt(shown_text(control)));
     return group;
 }
 
@@ -389,10 +389,10 @@ void QtDialogWindow::name_controls() {
 
 void QtDialogWindow::build_menu(const MenuTemplate& menu) {
     for (const MenuEntryTemplate& entry : menu.entries) {
-        QMenu* popup = entry.plain ? nullptr : menu_bar_->addMenu(to_qt(entry.german));
+        QMenu* popup = entry.plain ? nullptr : menu_bar_->addMenu(to_qt(shown_text(entry)));
         for (const MenuItemTemplate& item : entry.items) {
-            QAction* action = popup != nullptr ? popup->addAction(to_qt(item.german))
-                                               : menu_bar_->addAction(to_qt(item.german));
+            QAction* action = popup != nullptr ? popup->addAction(to_qt(shown_text(item)))
+                                               : menu_bar_->addAction(to_qt(shown_text(item)));
             action->setEnabled(!item.greyed);
             action->setCheckable(item.checkable);
             const int command = item.command;

@@ -22,7 +22,7 @@ HeadlessForm::HeadlessForm(int dialog_id, DialogHandler* handler)
         Item item;
         item.index = i;
         item.kind = control.kind;
-        item.text = std::string(control.german);
+        item.text = std::string(shown_text(control));
         item.checked = control.start.checked;
         item.enabled = control.start.enabled;
         item.visible = control.start.visible;

@@ -6,6 +6,7 @@
 
 #include "resources/ids.h"
 #include "resources/template_tables.h"
+#include "resources/texts.h"
 
 namespace vl {
 namespace {
@@ -88,6 +89,26 @@ std::string_view english_label(const DialogTemplate& dialog, const ControlTempla
     }
     const ControlTemplate* buddy = find_control(dialog, control.buddy);
     return buddy != nullptr ? buddy->english : std::string_view{};
+}
+
+std::string_view shown_label(const DialogTemplate& dialog, const ControlTemplate& control) {
+    return in_current_language(german_label(dialog, control), english_label(dialog, control));
+}
+
+std::string_view shown_text(const ControlTemplate& control) {
+    return in_current_language(control.german, control.english);
+}
+
+std::string_view shown_text(const MenuItemTemplate& item) {
+    return in_current_language(item.german, item.english);
+}
+
+std::string_view shown_text(const MenuEntryTemplate& entry) {
+    return in_current_language(entry.german, entry.english);
+}
+
+std::string_view shown_caption(const DialogTemplate& dialog) {
+    return in_current_language(dialog.caption, dialog.english_caption);
 }
 
 int enter_command(const DialogTemplate& dialog) {

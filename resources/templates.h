@@ -108,6 +108,14 @@ const MenuItemTemplate* find_menu_item(const MenuTemplate& menu, int command);
 // What names a control: its own caption, or for edits and lists the caption of its buddy label.
 std::string_view german_label(const DialogTemplate& dialog, const ControlTemplate& control);
 std::string_view english_label(const DialogTemplate& dialog, const ControlTemplate& control);
+// The same in the language of this run: what a window shows.
+std::string_view shown_label(const DialogTemplate& dialog, const ControlTemplate& control);
+
+// The texts a window shows, in the language of this run (resources/texts.h).
+std::string_view shown_text(const ControlTemplate& control);
+std::string_view shown_text(const MenuItemTemplate& item);
+std::string_view shown_text(const MenuEntryTemplate& entry);
+std::string_view shown_caption(const DialogTemplate& dialog);
 
 // The command the Enter key sends while no push button has the focus: the number of the
 // template's first default button (a window has one default), or 1 when it has none.

@@ -148,7 +148,7 @@ std::vector<std::uint8_t> build_dialog_template(const DialogTemplate& dialog) {
     out.rect({0, 0, dialog.width, dialog.height});
     out.word(0);  // no menu: the window sets it
     out.word(0);  // the dialog class
-    out.text(to_utf16(dialog.caption));
+    out.text(to_utf16(shown_caption(dialog)));
     out.word(static_cast<std::uint16_t>(kDialogFontPoints));
     out.word(kFontWeightNormal);
     out.byte(0);  // not italic
@@ -171,7 +171,7 @@ std::vector<std::uint8_t> build_dialog_template(const DialogTemplate& dialog) {
         }
         // Edits and lists start empty; every other control shows its caption.
         const bool empty = is_edit_kind(control.kind) || control.kind == ControlKind::List;
-        out.text(empty ? std::u16string() : to_utf16(control.german));
+        out.text(empty ? std::u16string() : to_utf16(shown_text(control)));
         out.word(0);  // no creation data
     }
     return out.take();
@@ -189,17 +189,17 @@ std::vector<std::uint8_t> build_menu_template(const MenuTemplate& menu) {
             const MenuItemTemplate& item = entry.items.front();
             out.word(static_cast<std::uint16_t>(last_entry | (item.greyed ? kMenuGrayed : 0)));
             out.word(static_cast<std::uint16_t>(item.command));
-            out.text(to_utf16(item.german));
+            out.text(to_utf16(shown_text(item)));
             continue;
         }
         out.word(static_cast<std::uint16_t>(kMenuPopup | last_entry));
-        out.text(to_utf16(entry.german));
+        out.text(to_utf16(shown_text(entry)));
         for (std::size_t i = 0; i < entry.items.size(); ++i) {
             const MenuItemTemplate& item = entry.items[i];
             const std::uint16_t last_item = i + 1 == entry.items.size() ? kMenuEnd : 0;
             out.word(static_cast<std::uint16_t>(last_item | (item.greyed ? kMenuGrayed : 0)));
             out.word(static_cast<std::uint16_t>(item.command));
-            out.text(to_utf16(item.german));
+            out.text(to_utf16(shown_text(item)));
         }
     }
     return out.take();
