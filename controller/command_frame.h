@@ -9,20 +9,21 @@
 #include "core/program_state.h"
 #include "link/link_session.h"
 #include "platform/dialog_window.h"
+#include "resources/texts.h"
 
 namespace vl {
 
 // Status texts every command shares.
-inline constexpr std::string_view kStatusConnecting = "verbinden....";
-inline constexpr std::string_view kStatusDone = "OK";
+inline constexpr Text kStatusConnecting{TextId::CtlStatusConnecting};
+inline constexpr Text kStatusDone{TextId::CtlStatusDone};
 
 // Boxes of the frame.
-inline constexpr std::string_view kNoPortChosen = "  PORT ?";
-inline constexpr std::string_view kCaptionNoPortChosen = "ERROR!";
-inline constexpr std::string_view kWrongDevice = "falsches Gerät!";
-inline constexpr std::string_view kNoConnection = "Keine Verbindung!";
-inline constexpr std::string_view kCaptionError = "Error";
-inline constexpr std::string_view kCaptionErrorLoud = "ERROR!";
+inline constexpr Text kNoPortChosen{TextId::CtlNoPortChosen};
+inline constexpr Text kCaptionNoPortChosen{TextId::CtlCaptionErrorLoud};
+inline constexpr Text kWrongDevice{TextId::CtlWrongDevice};
+inline constexpr Text kNoConnection{TextId::CtlNoConnection};
+inline constexpr Text kCaptionError{TextId::CtlCaptionError};
+inline constexpr Text kCaptionErrorLoud{TextId::CtlCaptionErrorLoud};
 
 // What a command needs before it may talk to the controller, checked in this order.
 struct CommandNeeds {

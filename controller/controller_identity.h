@@ -8,16 +8,16 @@
 
 #include "core/program_state.h"
 #include "platform/dialog_window.h"
+#include "resources/texts.h"
 
 namespace vl {
 
 // Boxes of the value and identity rules.
-inline constexpr std::string_view kValuesNotRead = "Zuerst Werte einlesen!";
-inline constexpr std::string_view kCaptionValuesNotRead = "Error!";
-inline constexpr std::string_view kNotSetUp = "Erst nach Setup mit Fernsteuerung verfügbar!";
-inline constexpr std::string_view kIncompatibleSetup =
-    "Bitte kompatibles Setup-Programm downloaden!";
-inline constexpr std::string_view kOutdatedSetup = "Bitte aktuelles Setup-Programm downloaden!";
+inline constexpr Text kValuesNotRead{TextId::CtlValuesNotRead};
+inline constexpr Text kCaptionValuesNotRead{TextId::LineCaptionErrorMark};
+inline constexpr Text kNotSetUp{TextId::CtlNotSetUp};
+inline constexpr Text kIncompatibleSetup{TextId::CtlIncompatibleSetup};
+inline constexpr Text kOutdatedSetup{TextId::CtlOutdatedSetup};
 
 // Values count as read up to this version word.
 inline constexpr int kVersionReadLimit = 40000;

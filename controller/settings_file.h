@@ -13,6 +13,7 @@
 
 #include "core/program_state.h"
 #include "platform/file_system.h"
+#include "resources/texts.h"
 
 namespace vl {
 
@@ -39,13 +40,12 @@ inline constexpr int32_t kDefaultPoleCount = 2;
 inline constexpr float kDefaultGearRatio = 1.0f;
 
 // Messages.
-inline constexpr std::string_view kSettingsOpenError = "open error 'vlsetup.cfg'";
-inline constexpr std::string_view kSettingsOpenErrorCaption = "Error!";
-inline constexpr std::string_view kUpdatePathNoExtension = "Open Error!";
-inline constexpr std::string_view kUpdatePathSettingsError = "Open Error 'vlsetup.cfg'!";
-inline constexpr std::string_view kUpdatePathTooLong =
-    "Pfad der Update-Datei zu lang für 'vlsetup.cfg'!";
-inline constexpr std::string_view kPoleCountTooWide = "Polzahl: max. 2-stellig!";
+inline constexpr Text kSettingsOpenError{TextId::CtlSettingsOpenError};
+inline constexpr Text kSettingsOpenErrorCaption{TextId::LineCaptionErrorMark};
+inline constexpr Text kUpdatePathNoExtension{TextId::CtlUpdatePathNoExtension};
+inline constexpr Text kUpdatePathSettingsError{TextId::CtlUpdatePathSettingsError};
+inline constexpr Text kUpdatePathTooLong{TextId::CtlUpdatePathTooLong};
+inline constexpr Text kPoleCountTooWide{TextId::CtlPoleCountTooWide};
 
 // The settings file while one access holds it open.
 using SettingsFile = OpenFile;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/filled_text.h"
 #include "core/message_box.h"
 #include "platform/file_system.h"
 
@@ -118,9 +119,8 @@ void tell_unfinished_update(ProgramState& state) {
         return;
     }
     show_box(state, nullptr,
-             std::string(kUnfinishedUpdateLead) + note->port +
-                 std::string(kUnfinishedUpdateMiddle) + note->version +
-                 std::string(kUnfinishedUpdateTail) + note->file,
+             filled_text(kUnfinishedUpdate,
+                         {{"port", note->port}, {"version", note->version}, {"file", note->file}}),
              kUnfinishedUpdateCaption);
 }
 

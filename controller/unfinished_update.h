@@ -9,16 +9,14 @@
 #include <string_view>
 
 #include "core/program_state.h"
+#include "resources/texts.h"
 
 namespace vl {
 
-// "Update nicht beendet! ..." of an update left unfinished, caption "Warning!".
-inline constexpr std::string_view kUnfinishedUpdateLead = "Update nicht beendet! Auf ";
-inline constexpr std::string_view kUnfinishedUpdateMiddle =
-    " blieb das Update des Reglers unvollständig (";
-inline constexpr std::string_view kUnfinishedUpdateTail =
-    ").\nBitte das Update mit derselben Datei erneut ausführen: ";
-inline constexpr std::string_view kUnfinishedUpdateCaption = "Warning!";
+// "Update nicht beendet! ..." of an update left unfinished, caption "Warning!": the port, the
+// version and the file fill its slots {port}, {version} and {file}.
+inline constexpr Text kUnfinishedUpdate{TextId::CtlUnfinishedUpdate};
+inline constexpr Text kUnfinishedUpdateCaption{TextId::CtlCaptionWarning};
 
 struct UnfinishedUpdate {
     std::string port;     // the port text, "COM1" to "COM8" or a device path

@@ -28,10 +28,11 @@ bool dsr_on(ProgramState& state) {
 }
 
 int no_adaptor(ProgramState& state) {
-    const std::size_t at = kNoAdaptorFound.find("%s");
-    std::string message(kNoAdaptorFound.substr(0, at));
+    const std::string_view form = kNoAdaptorFound;
+    const std::size_t at = form.find("%s");
+    std::string message(form.substr(0, at));
     message += state.port.label;
-    message += kNoAdaptorFound.substr(at + 2);
+    message += form.substr(at + 2);
     state.last_error_text = message;
     state.last_error_detail = ErrorDetail{message, no_adaptor_detail(state)};
     return 1;

@@ -4,11 +4,12 @@
 #include <string_view>
 
 #include "core/program_state.h"
+#include "resources/texts.h"
 
 namespace vl {
 
 // printf-style template; %s is the port label.
-inline constexpr std::string_view kNoAdaptorFound = "No Adaptor found at %s\n";
+inline constexpr Text kNoAdaptorFound{TextId::LineNoAdaptorFound};
 
 // 0 = adapter present, or no serial port chosen; 1 = failure with last_error_text set.
 [[nodiscard]] int detect_adapter(ProgramState& state);

@@ -7,15 +7,15 @@
 #include <string_view>
 
 #include "core/program_state.h"
+#include "resources/texts.h"
 
 namespace vl {
 
 // Messages of the port operations.
-inline constexpr std::string_view kComInitError = "COM-Init-Error!";
-inline constexpr std::string_view kCannotReadSettings = "Kann COM-Port Einstellung nicht lesen.";
-inline constexpr std::string_view kCannotWriteSettings =
-    "Kann COM-Port Einstellung nicht schreiben.";
-inline constexpr std::string_view kCannotWriteTimeouts = "Kann TIMEOUTS nicht schreiben.";
+inline constexpr Text kComInitError{TextId::LineComInitError};
+inline constexpr Text kCannotReadSettings{TextId::LineCannotReadSettings};
+inline constexpr Text kCannotWriteSettings{TextId::LineCannotWriteSettings};
+inline constexpr Text kCannotWriteTimeouts{TextId::LineCannotWriteTimeouts};
 
 inline constexpr uint32_t kOpenBaudRate = 1200;
 // A drain reads up to this many bytes: more than any stale reply or handshake echo holds.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/program_state.h"
+#include "resources/texts.h"
 
 namespace vl {
 
@@ -17,8 +18,8 @@ inline constexpr uint8_t kCommandProgram = 0x58;  // "X", followed by "U" and "3
 inline constexpr uint8_t kCommandLoad = 0x59;     // "Y"
 inline constexpr uint8_t kProgramConfirm = 0x33;  // "3"
 
-inline constexpr std::string_view kWriteError = "Schreibfehler!";
-inline constexpr std::string_view kCaptionWriteError = "Error!";
+inline constexpr Text kWriteError{TextId::LineWriteError};
+inline constexpr Text kCaptionWriteError{TextId::LineCaptionErrorMark};
 
 // The parameter byte at address; a missing UART reply reads as 0x20 and sets
 // state.reply_missing, after which no read is sent until the next connection. Over SPI a read

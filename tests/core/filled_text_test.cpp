@@ -19,5 +19,25 @@ TEST(FilledText, EveryMarkTakesItsFact) {
     EXPECT_EQ(filled_text("{x}", {{"x", ""}}), "");
 }
 
+TEST(FilledText, AValueHoldingAnotherFactsMarkIsLeftAlone) {
+    const struct {
+        const char* text;
+        TextFacts facts;
+        const char* filled;
+    } cases[] = {
+        {"{port}: {file}", {{"port", "/dev/{file}"}, {"file", "a.upd"}}, "/dev/{file}: a.upd"},
+        {"{file} ({version})",
+         {{"file", "{version}"}, {"version", "V 10.11"}},
+         "{version} (V 10.11)"},
+        {"{a{b}}", {{"b", "x"}}, "{ax}"},
+        {"{open {b}", {{"b", "x"}}, "{open x"},
+        {"end {b", {{"b", "x"}}, "end {b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(filled_text(c.text, c.facts), c.filled);
+    }
+}
+
 }  // namespace
 }  // namespace vl
