@@ -14,12 +14,18 @@
 #include <QUrl>
 
 #include "gui/qt_dialog_window.h"
+#include "resources/texts.h"
 
 namespace vl::gui {
 namespace {
 
 QString to_qt(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+QString to_qt(TextId id) {
+    const std::string_view shown = text(id);
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
 // Swallows the user's clicks, keys, wheel turns and touches while it is installed. The close
@@ -83,10 +89,10 @@ namespace {
 
 // Shows a box set up with its text and detail, with OK (and Cancel), and tells which was pressed.
 MessageResult ask(QMessageBox& box, MessageButtons buttons) {
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* ok = box.addButton(to_qt(TextId::GuiOkButton), QMessageBox::AcceptRole);
     QPushButton* cancel = nullptr;
     if (buttons == MessageButtons::OkCancel) {
-        cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+        cancel = box.addButton(to_qt(TextId::GuiCancelButton), QMessageBox::RejectRole);
     }
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel != nullptr ? cancel : ok);
@@ -116,7 +122,7 @@ void QtDesktop::detailed_message_box(DialogWindow* owner, const std::string& tex
                                      const std::string& caption, const std::string& detail) {
     QMessageBox box(owner_widget(owner));
     set_up_box(box, text, caption, detail);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* ok = box.addButton(to_qt(TextId::GuiOkButton), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();

@@ -33,6 +33,7 @@
 #include "gui/qt_accessibility.h"
 #include "gui/qt_plot_view.h"
 #include "resources/ids.h"
+#include "resources/texts.h"
 
 namespace vl::gui {
 namespace {
@@ -68,13 +69,13 @@ constexpr int kTallLabelHeight = 24;
 
 // Fields that no label of the templates names.
 std::string_view unlabelled_name(int id) {
-    static constexpr std::pair<int, std::string_view> kNames[] = {
-        {ids::kStatusField, "Status"},
-        {ids::kKeptSetDifferences, "Unterschiede zum Formular"},
+    static constexpr std::pair<int, TextId> kNames[] = {
+        {ids::kStatusField, TextId::GuiStatusName},
+        {ids::kKeptSetDifferences, TextId::GuiKeptSetDifferencesName},
     };
     for (const auto& [field, name] : kNames) {
         if (field == id) {
-            return name;
+            return text(name);
         }
     }
     return {};
@@ -171,7 +172,7 @@ QtDialogWindow::QtDialogWindow(int dialog_id, DialogHandler* handler, QWidget* p
         return;
     }
     setWindowTitle(to_qt(shown_caption(*template_)));
-    setAccessibleName(to_qt(template_->caption));
+    setAccessibleName(to_qt(shown_caption(*template_)));
     if (const MenuTemplate* menu = find_menu_template(template_->menu_id)) {
         menu_bar_ = new QMenuBar(this);
         layout->setMenuBar(menu_bar_);
@@ -195,12 +196,12 @@ QWidget* QtDialogWindow::make_status_strip() {
     status_detail_ = new QLabel(strip);
     status_detail_->setObjectName(QStringLiteral("statusDetail"));
     status_detail_->setTextFormat(Qt::PlainText);
-    status_detail_->setAccessibleName(QStringLiteral("Status-Detail"));
+    status_detail_->setAccessibleName(to_qt(text(TextId::GuiStatusDetailName)));
     status_detail_->setMinimumHeight(status_detail_->fontMetrics().height());
     progress_bar_ = new QProgressBar(strip);
     progress_bar_->setObjectName(QStringLiteral("progressBar"));
     progress_bar_->setRange(0, 100);
-    progress_bar_->setAccessibleName(QStringLiteral("Fortschritt"));
+    progress_bar_->setAccessibleName(to_qt(text(TextId::GuiProgressName)));
     progress_bar_->setMaximumWidth(static_cast<int>(std::lround(120 * unit_x_)));
     // Hidden but keeping its place, so that the window does not change its size.
     QSizePolicy keep_place = progress_bar_->sizePolicy();

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/filled_text.h"
+#include "resources/texts.h"
+
 namespace vl::gui {
 namespace {
 
@@ -27,16 +30,20 @@ std::string shown(const char* name, const char* value) {
     return text;
 }
 
+std::string cannot_connect_part(const char* name, const char* value) {
+    return filled_text(text(TextId::GuiCannotConnect), {{"setting", shown(name, value)}});
+}
+
 std::string x_display_part() {
     const char* display = setting("DISPLAY");
-    return display != nullptr ? "cannot connect to " + shown("DISPLAY", display)
-                              : "DISPLAY is not set";
+    return display != nullptr ? cannot_connect_part("DISPLAY", display)
+                              : std::string(text(TextId::GuiDisplayNotSet));
 }
 
 std::string wayland_part() {
     const char* display = setting("WAYLAND_DISPLAY");
-    return display != nullptr ? "cannot connect to " + shown("WAYLAND_DISPLAY", display)
-                              : "WAYLAND_DISPLAY is not set";
+    return display != nullptr ? cannot_connect_part("WAYLAND_DISPLAY", display)
+                              : std::string(text(TextId::GuiWaylandDisplayNotSet));
 }
 
 std::string platform_part(std::string_view name, const char* platform) {
@@ -46,7 +53,8 @@ std::string platform_part(std::string_view name, const char* platform) {
     if (name.starts_with("wayland")) {
         return wayland_part();
     }
-    return "the Qt platform " + shown("QT_QPA_PLATFORM", platform) + " cannot be started";
+    return filled_text(text(TextId::GuiPlatformCannotStart),
+                       {{"setting", shown("QT_QPA_PLATFORM", platform)}});
 }
 
 // What failed for each platform Qt tries: those QT_QPA_PLATFORM names ("wayland;xcb" tries
@@ -105,7 +113,7 @@ std::string no_display_line() {
     for (const std::string& part : failed_parts()) {
         reasons += (reasons.empty() ? "" : "; ") + part;
     }
-    return "vlsetup: no display to show the window on (" + reasons + ")";
+    return filled_text(text(TextId::GuiNoDisplay), {{"reasons", reasons}});
 }
 
 bool display_named() {
