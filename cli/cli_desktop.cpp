@@ -19,7 +19,7 @@ Tone tone_of(const std::string& caption) {
     if (caption == kConfirmCaption) {
         return Tone::Warning;
     }
-    return caption == isp_text::kCaptionInfo ? Tone::Plain : Tone::Refusal;
+    return caption == std::string_view(isp_text::kCaptionInfo) ? Tone::Plain : Tone::Refusal;
 }
 
 // ANSI colours for a terminal: red for refusals and failures, yellow for warnings.

@@ -21,13 +21,21 @@ uint8_t read_chip_byte(ProgramState& state, uint16_t first_word) {
 
 // Appends the formatted line; one that starts with a line feed is written over the final line
 // feed of text, so that no blank line stands between them.
-void append_over_final_line_feed(std::string& text, const char* format, uint8_t value) {
+void append_over_final_line_feed(std::string& text, Text format, uint8_t value) {
     char line[32];
-    std::snprintf(line, sizeof line, format, static_cast<unsigned>(value));
+    std::snprintf(line, sizeof line, format.c_str(), static_cast<unsigned>(value));
     if (!text.empty() && text.back() == '\n' && line[0] == '\n') {
         text.pop_back();
     }
     text += line;
+}
+
+// The name of a chip's fact as its line of the processor info begins: the line up to its colon
+// ("Vendor Code" of "Vendor Code: %02X\n", "Fuse HB" of "\nFuse HB: %02X\n").
+std::string_view fact_name(Text line) {
+    std::string_view name = line;
+    name.remove_prefix(name.find_first_not_of('\n'));
+    return name.substr(0, name.find(':'));
 }
 
 bool on_spi_link(ProgramState& state, DialogWindow& main_window) {
@@ -58,12 +66,12 @@ bool varlo_answers(ProgramState& state, DialogWindow& main_window) {
 }  // namespace
 
 std::array<ChipFact, 6> chip_fact_lines(const ChipFacts& chip) {
-    return {{{isp_text::kVendorCodeName, chip.signature[0]},
-             {isp_text::kPartFamilyName, chip.signature[1]},
-             {isp_text::kPartNumberName, chip.signature[2]},
-             {isp_text::kLockBitsName, chip.lock_bits},
-             {isp_text::kFuseHighName, chip.fuse_high},
-             {isp_text::kFuseLowName, chip.fuse_low}}};
+    return {{{fact_name(isp_text::kVendorCodeSlot), chip.signature[0]},
+             {fact_name(isp_text::kPartFamilySlot), chip.signature[1]},
+             {fact_name(isp_text::kPartNumberSlot), chip.signature[2]},
+             {fact_name(isp_text::kLockBitsLine), chip.lock_bits},
+             {fact_name(isp_text::kFuseHighLine), chip.fuse_high},
+             {fact_name(isp_text::kFuseLowLine), chip.fuse_low}}};
 }
 
 void complete_processor_info(std::string& text, uint8_t lock_bits, uint8_t fuse_high,

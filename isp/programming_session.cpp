@@ -29,9 +29,9 @@ bool is_accepted_family(uint8_t family) {
     return family >= kFirstAcceptedFamily && family <= kLastAcceptedFamily;
 }
 
-std::string hex_line(const char* format, uint8_t value) {
+std::string hex_line(Text format, uint8_t value) {
     char text[kInfoSlotWidth + 1];
-    std::snprintf(text, sizeof text, format, static_cast<unsigned>(value));
+    std::snprintf(text, sizeof text, format.c_str(), static_cast<unsigned>(value));
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include "controller/command_frame.h"
 #include "controller/controller_identity.h"
 #include "core/decimal_text.h"
+#include "core/filled_text.h"
 #include "core/message_box.h"
 #include "line/timing.h"
 #include "link/link_commands.h"
@@ -93,9 +94,8 @@ std::optional<int> value_in(const DialogWindow& dialog, int id, int lowest, int 
 }
 
 std::string frequency_too_low_text(uint8_t clock_mhz) {
-    return std::string(motor_texts::kFrequencyTooLowStart) +
-           std::to_string(lowest_governor_frequency_hz(clock_mhz)) +
-           std::string(motor_texts::kFrequencyTooLowEnd);
+    return filled_text(motor_texts::kFrequencyTooLow,
+                       {{"hz", std::to_string(lowest_governor_frequency_hz(clock_mhz))}});
 }
 
 // The word of a typed frequency, or nothing when the frequency is refused (told).

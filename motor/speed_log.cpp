@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/decimal_text.h"
+#include "core/filled_text.h"
 #include "motor/motor_texts.h"
 
 namespace vl {
@@ -51,7 +52,7 @@ double seconds(uint32_t ms) {
 
 std::string speed_log_csv(const SpeedLog& log) {
     std::string text;
-    for (std::string_view column : motor_texts::kCsvColumns) {
+    for (const Text column : motor_texts::kCsvColumns) {
         append_field(text, column);
     }
     text += '\n';
@@ -92,11 +93,10 @@ PlotData speed_plot(const SpeedLog& log) {
     // Whole seconds are enough to tell windows 2 s apart when read out.
     const SpeedWindow& newest = log.windows.back();
     const uint32_t whole_seconds = (newest.elapsed_ms + kMsPerSecond / 2) / kMsPerSecond;
-    plot.summary = std::string(motor_texts::kPlotSummaryAfter) + decimal(whole_seconds) +
-                   " s: " + std::string(motor_texts::kPlotPropellerCurve) + " " +
-                   decimal(newest.speeds.rotor_rpm) + " U/min, " +
-                   std::string(motor_texts::kPlotMotorCurve) + " " +
-                   decimal(newest.speeds.motor_rpm) + " U/min";
+    plot.summary =
+        filled_text(motor_texts::kPlotSummary, {{"seconds", decimal(whole_seconds)},
+                                                {"prop_rpm", decimal(newest.speeds.rotor_rpm)},
+                                                {"motor_rpm", decimal(newest.speeds.motor_rpm)}});
     return plot;
 }
 

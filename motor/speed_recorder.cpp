@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/filled_text.h"
 #include "core/message_box.h"
 #include "motor/motor_texts.h"
 #include "platform/file_system.h"
@@ -55,7 +56,7 @@ void save_speed_log(ProgramState& state, DialogWindow& dialog, const SpeedLog& l
     const FileError result = replace_file(*path, speed_log_csv(log));
     if (!result.ok()) {
         show_failure_box(state, Failure::NotSaved, &dialog,
-                         std::string(motor_texts::kSpeedLogNotSaved) + *path,
+                         filled_text(motor_texts::kSpeedLogNotSaved, {{"file", *path}}),
                          motor_texts::kCaptionError, failure_reason(result));
     }
 }
