@@ -2,6 +2,7 @@
 
 #include "controller/cell_addresses.h"
 #include "core/decimal_text.h"
+#include "core/filled_text.h"
 #include "core/message_box.h"
 #include "core/program_version.h"
 #include "platform/file_system.h"
@@ -34,14 +35,11 @@ static_assert(package_version_names(kProgramVersion, kSetupProgramVersion),
 }  // namespace
 
 std::string about_text() {
-    std::string text = "Varlo-Tork4 Setup " + std::string(kProgramVersion) + "\n";
-    text += "Einstellprogramm für den Varlo-Tork4 Drehzahlsteller, 2026\n";
-    text += "Hilfe und Updates: ";
-    text += kServicePageUrl;
-    text += "\n\n";
-    text += "Version: ";
-    text += format_hex(kSetupProgramVersion, 4, HexCase::Lower, Padding::Blanks);
-    return text;
+    const std::string program =
+        format_hex(kSetupProgramVersion, 4, HexCase::Lower, Padding::Blanks);
+    return filled_text(
+        text(TextId::AppAboutText),
+        {{"version", kProgramVersion}, {"url", kServicePageUrl}, {"program", program}});
 }
 
 void show_about(ProgramState& state) {

@@ -6,13 +6,14 @@
 #include <string_view>
 
 #include "core/program_state.h"
+#include "resources/texts.h"
 
 namespace vl {
 
 // Where users find help, updates and the product's documentation.
 inline constexpr std::string_view kServicePageUrl = "https://www.varlo-tork4.de/service/";
 
-inline constexpr std::string_view kAboutCaption = "Varlo Setup";
+inline constexpr Text kAboutCaption{TextId::AppAboutCaption};
 
 // The about box's text: three credit lines, an empty line, then "Version: " and the program's
 // version as "%4x".

@@ -8,6 +8,7 @@
 #include "app/cell_progress.h"
 #include "app/param_set_file.h"
 #include "app/update_window.h"
+#include "core/filled_text.h"
 #include "core/message_box.h"
 #include "params/param_set_form.h"
 #include "params/read_parameters.h"
@@ -191,9 +192,8 @@ bool keep_current_set_first(ProgramState& state, DialogWindow& main_window) {
         return true;
     }
     const MessageResult answer = state.desktop.message_box(
-        &main_window,
-        std::string(kSetNotKeptQuestion) + state.keep_error + std::string(kSetNotKeptGoOn),
-        std::string(kSetNotKeptCaption), MessageButtons::OkCancel);
+        &main_window, filled_text(kSetNotKeptGoOn, {{"reason", state.keep_error}}),
+        kSetNotKeptCaption.str(), MessageButtons::OkCancel);
     if (answer == MessageResult::Cancel) {
         record_failure(state, Failure::NotSaved);
         return false;

@@ -10,6 +10,7 @@
 #include "core/program_state.h"
 #include "params/param_set.h"
 #include "platform/dialog_window.h"
+#include "resources/texts.h"
 
 namespace vl {
 
@@ -64,10 +65,8 @@ void write_keeping_set(ProgramState& state, DialogWindow& main_window);
 // The firmware update of the main window, the controller's current set kept first.
 void update_keeping_set(ProgramState& state, DialogWindow& main_window);
 
-// The question when the current set cannot be kept, followed by the reason.
-inline constexpr std::string_view kSetNotKeptQuestion =
-    "Der aktuelle Parametersatz des Reglers konnte nicht gesichert werden:\n";
-inline constexpr std::string_view kSetNotKeptGoOn = "\nTrotzdem fortfahren?";
-inline constexpr std::string_view kSetNotKeptCaption = "Warning!";
+// The question when the current set cannot be kept, with the reason as its {reason}.
+inline constexpr Text kSetNotKeptGoOn{TextId::AppSetNotKeptGoOn};
+inline constexpr Text kSetNotKeptCaption{TextId::CtlCaptionWarning};
 
 }  // namespace vl

@@ -12,21 +12,20 @@
 #include "core/program_state.h"
 #include "params/param_set.h"
 #include "platform/dialog_window.h"
+#include "resources/texts.h"
 
 namespace vl {
 
 namespace kept_sets_texts {
 
-inline constexpr std::string_view kNoSets =
-    "Noch keine gesicherten Parametersätze: jedes Lesen sichert den gelesenen Satz.";
-inline constexpr std::string_view kNoDifferences =
-    "Keine Unterschiede: das Formular zeigt diese Werte.";
-inline constexpr std::string_view kOneDifference = "1 Unterschied";
-inline constexpr std::string_view kDifferences = "{n} Unterschiede";
-inline constexpr std::string_view kSameAsForm = "wie im Formular";
-inline constexpr std::string_view kNotReadable = "nicht lesbar";
-inline constexpr std::string_view kDifferenceLine = "{field}: gesichert {kept}, im Formular {form}";
-inline constexpr std::string_view kMoreDifferences = "... und {n} weitere";
+inline constexpr Text kNoSets{TextId::AppKeptNoSets};
+inline constexpr Text kNoDifferences{TextId::AppKeptNoDifferences};
+inline constexpr Text kOneDifference{TextId::AppKeptOneDifference};
+inline constexpr Text kDifferences{TextId::AppKeptDifferences};
+inline constexpr Text kSameAsForm{TextId::AppKeptSameAsForm};
+inline constexpr Text kNotReadable{TextId::AppKeptNotReadable};
+inline constexpr Text kDifferenceLine{TextId::AppKeptDifferenceLine};
+inline constexpr Text kMoreDifferences{TextId::AppKeptMoreDifferences};
 
 }  // namespace kept_sets_texts
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/file_system.h"
+#include "resources/texts.h"
 
 namespace vl {
 namespace {
@@ -17,15 +18,15 @@ constexpr std::uintmax_t kLargestSetFile = 1 << 20;
 SetFileRead read_param_set_file(const std::string& path) {
     std::error_code failed;
     if (!std::filesystem::exists(path, failed)) {
-        return {true, SetRefusal{"", "no such file"}};
+        return {true, SetRefusal{"", std::string(text(TextId::AppSetFileMissing))}};
     }
     if (!std::filesystem::is_regular_file(path, failed) ||
         std::filesystem::file_size(path, failed) > kLargestSetFile) {
-        return {false, SetRefusal{"", "not a parameter set file"}};
+        return {false, SetRefusal{"", std::string(text(TextId::AppSetFileNoSet))}};
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return {true, SetRefusal{"", "cannot be read"}};
+        return {true, SetRefusal{"", std::string(text(TextId::AppSetFileUnreadable))}};
     }
     std::ostringstream text;
     text << file.rdbuf();
@@ -39,7 +40,7 @@ bool save_param_set_file(const std::string& path, const std::string& text, std::
             return true;
         case FileErrorKind::Link:
         case FileErrorKind::NotRegularFile:
-            error = path + ": not a regular file";
+            error = path + ": " + std::string(vl::text(TextId::AppSetFileNotRegular));
             return false;
         default:
             error = path + ": " + result.message;

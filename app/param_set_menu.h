@@ -8,16 +8,17 @@
 
 #include "core/program_state.h"
 #include "platform/dialog_window.h"
+#include "resources/texts.h"
 
 namespace vl {
 
-inline constexpr std::string_view kSaveSetTitle = "Parametersatz speichern";
-inline constexpr std::string_view kLoadSetTitle = "Parametersatz laden";
-inline constexpr std::string_view kSetFilterLabel = "Parametersätze";
+inline constexpr Text kSaveSetTitle{TextId::AppSaveSetTitle};
+inline constexpr Text kLoadSetTitle{TextId::AppLoadSetTitle};
+inline constexpr Text kSetFilterLabel{TextId::AppSetFilterLabel};
 inline constexpr std::string_view kSetFilterPattern = "*.json";
-inline constexpr std::string_view kSetNotSaved = "Parametersatz nicht gespeichert: ";
-inline constexpr std::string_view kSetNotLoaded = "Parametersatz nicht geladen: ";
-inline constexpr std::string_view kCaptionSetError = "Error!";
+inline constexpr Text kSetNotSaved{TextId::AppSetNotSaved};
+inline constexpr Text kSetNotLoaded{TextId::AppSetNotLoaded};
+inline constexpr Text kCaptionSetError{TextId::LineCaptionErrorMark};
 
 // Menu command 1262: refuses with "Zuerst Werte einlesen!" before a successful Read.
 void save_param_set(ProgramState& state, DialogWindow& main_window);

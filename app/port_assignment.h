@@ -12,14 +12,15 @@
 #include "core/program_state.h"
 #include "platform/dialog_window.h"
 #include "platform/port_inventory.h"
+#include "resources/texts.h"
 
 namespace vl {
 
 // Texts of the dialog's boxes and list.
-inline constexpr std::string_view kNoAdapterFound = "kein Adapter gefunden";
-inline constexpr std::string_view kDeviceMissing = "nicht vorhanden";
-inline constexpr std::string_view kChooseAdapterAndPort = "Zuerst Adapter und COM-Port wählen!";
-inline constexpr std::string_view kCannotSavePorts = "Kann vlsetup.ports nicht schreiben.";
+inline constexpr Text kNoAdapterFound{TextId::AppNoAdapterFound};
+inline constexpr Text kDeviceMissing{TextId::AppDeviceMissing};
+inline constexpr Text kChooseAdapterAndPort{TextId::AppChooseAdapterAndPort};
+inline constexpr Text kCannotSavePorts{TextId::AppCannotSavePorts};
 
 class PortAssignmentHandler : public DialogHandler {
   public:

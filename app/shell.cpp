@@ -11,13 +11,14 @@
 #include "params/main_form.h"
 #include "platform/user_environment.h"
 #include "resources/ids.h"
+#include "resources/texts.h"
 
 namespace vl {
 
 std::string find_start_directory() {
     std::string directory = current_directory();
     if (directory.empty()) {
-        std::fputs("_getcwd error\n", stderr);
+        std::fputs(text(TextId::AppNoStartDirectory).data(), stderr);
     }
     return directory;
 }

@@ -9,19 +9,19 @@
 
 #include "core/program_state.h"
 #include "platform/dialog_window.h"
+#include "resources/texts.h"
 
 namespace vl {
 
 namespace status_detail {
 
-inline constexpr std::string_view kNoPort = "Kein Port gewählt";
-inline constexpr std::string_view kPort = "Port: {port}";
-inline constexpr std::string_view kPortDevice = "Port: {port} ({device})";
-inline constexpr std::string_view kPortSimulated = "Port: {port} (Simulation)";
-inline constexpr std::string_view kSetLoaded =
-    "Parametersatz {name} geladen, noch nicht geschrieben";
-inline constexpr std::string_view kValuesStale = "Werte nicht mehr aktuell: bitte neu lesen";
-inline constexpr std::string_view kSetNotKept = "Parametersatz nicht gesichert: {reason}";
+inline constexpr Text kNoPort{TextId::AppStatusNoPort};
+inline constexpr Text kPort{TextId::AppStatusPort};
+inline constexpr Text kPortDevice{TextId::AppStatusPortDevice};
+inline constexpr Text kPortSimulated{TextId::AppStatusPortSimulated};
+inline constexpr Text kSetLoaded{TextId::AppStatusSetLoaded};
+inline constexpr Text kValuesStale{TextId::AppStatusValuesStale};
+inline constexpr Text kSetNotKept{TextId::AppStatusSetNotKept};
 inline constexpr std::string_view kSeparator = "  –  ";
 
 }  // namespace status_detail
