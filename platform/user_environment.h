@@ -1,7 +1,7 @@
 #pragma once
 // What the system tells about the user and the process the program runs in: who the user is,
-// where the program keeps state of its own for them, the directory it started in, the local
-// time, and whether a standard stream is a terminal. Paths are UTF-8 text.
+// where the program keeps state and settings of its own for them, the directory it started in, the
+// local time, and whether a standard stream is a terminal. Paths are UTF-8 text.
 
 #include <ctime>
 #include <string>
@@ -18,6 +18,10 @@ UserIdentity current_user();
 // The directory under which the program keeps state of its own for this user ($XDG_STATE_HOME,
 // else ~/.local/state on Linux); "" when the system names none.
 std::string user_state_directory();
+
+// The directory under which the program keeps settings of its own for this user
+// ($XDG_CONFIG_HOME, else ~/.config on Linux; %APPDATA% on Windows); "" when the system names none.
+std::string user_config_directory();
 
 // The process's current directory; "" when the system cannot tell it.
 std::string current_directory();

@@ -14,6 +14,7 @@ namespace vl {
 namespace {
 
 constexpr const char* kStateUnderHome = "/.local/state";
+constexpr const char* kConfigUnderHome = "/.config";
 // getcwd(3) is asked with a buffer this large first, then with twice as much while too small.
 constexpr std::size_t kFirstDirectoryBuffer = 4096;
 
@@ -44,6 +45,14 @@ std::string user_state_directory() {
     }
     const std::string home = absolute_path_from("HOME");
     return home.empty() ? std::string() : home + kStateUnderHome;
+}
+
+std::string user_config_directory() {
+    if (std::string config_home = absolute_path_from("XDG_CONFIG_HOME"); !config_home.empty()) {
+        return config_home;
+    }
+    const std::string home = absolute_path_from("HOME");
+    return home.empty() ? std::string() : home + kConfigUnderHome;
 }
 
 std::string current_directory() {

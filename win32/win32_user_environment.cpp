@@ -1,5 +1,6 @@
 // The user and the process as Windows tells them: the account name, membership of the
-// Administrators group, the user's local application data (%LOCALAPPDATA%), the current
+// Administrators group, the user's local application data (%LOCALAPPDATA%) and roaming
+// application data (%APPDATA%), the current
 // directory, the local time and whether a standard stream is a console.
 
 #include <windows.h>
@@ -56,17 +57,31 @@ UserIdentity current_user() {
     return user;
 }
 
-std::string user_state_directory() {
-    if (std::string local = absolute_path_from(L"LOCALAPPDATA"); !local.empty()) {
-        return local;
+namespace {
+
+// The folder the variable names, else the known folder the shell keeps for it.
+std::string folder_from(const wchar_t* variable, REFKNOWNFOLDERID known) {
+    if (std::string named = absolute_path_from(variable); !named.empty()) {
+        return named;
     }
     wchar_t* folder = nullptr;
     std::string path;
-    if (SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder) == S_OK) {
+    if (SHGetKnownFolderPath(known, 0, nullptr, &folder) == S_OK) {
         path = win32::to_utf8(folder);
     }
     CoTaskMemFree(folder);
     return path;
+}
+
+}  // namespace
+
+std::string user_state_directory() {
+    return folder_from(L"LOCALAPPDATA", FOLDERID_LocalAppData);
+}
+
+// Settings follow the user from machine to machine: the roaming folder.
+std::string user_config_directory() {
+    return folder_from(L"APPDATA", FOLDERID_RoamingAppData);
 }
 
 std::string current_directory() {
