@@ -7,9 +7,12 @@
 #include <functional>
 #include <string>
 
+#include "controller/command_frame.h"
 #include "isp/processor_info.h"
+#include "resources/texts.h"
 #include "sim/controller_presets.h"
 #include "tests/isp/isp_fixture.h"
+#include "tests/support/german_text.h"
 // The main window's handler over the shell's command table, as the parameter tests run it.
 #include "tests/params/params_rig.h"
 
@@ -17,7 +20,8 @@ namespace vl::test {
 namespace {
 
 // The main form, calling a test's hook each time a programming-mode session starts (its
-// "connecting...." is painted): the moment to change what sits on the adapter.
+// "connecting...." is painted, padded as a status line): the moment to change what sits on the
+// adapter. The command's own status, which reads the same in English, starts no session.
 class SessionWatchingForm : public headless::HeadlessForm {
   public:
     using HeadlessForm::HeadlessForm;
@@ -25,7 +29,9 @@ class SessionWatchingForm : public headless::HeadlessForm {
 
     void repaint() override {
         HeadlessForm::repaint();
-        if (item_text(ids::kStatusField).starts_with("connecting....") && on_session_start) {
+        const std::string status = item_text(ids::kStatusField);
+        if (status.starts_with("connecting....") && status != std::string_view(kStatusConnecting) &&
+            on_session_start) {
             on_session_start(++sessions_);
         }
     }
@@ -188,6 +194,57 @@ TEST(ProcessorInfo, MissingAdapterIsToldInTheMainWindow) {
     EXPECT_EQ(rig.status(), " ");
     EXPECT_FALSE(rig.status_enabled());
     EXPECT_EQ(rig.program.lines(), "");
+}
+
+// The command in English: its refusals are the English ones, and the chip's facts read as they
+// always have (their lines were English from the start), slot for slot.
+TEST(ProcessorInfo, InEnglish) {
+    struct Case {
+        const char* name;
+        sim::SimOptions options;
+        std::function<void(InfoRig&, int session)> on_session;
+        std::string boxes;
+    };
+    sim::SimOptions uart;
+    uart.wiring = sim::Wiring::UartLink;
+    sim::ProgrammingChip erased = atmega8();
+    erased.signature = {0xFF, 0xFF, 0xFF};
+    const auto device_after_first_session = [](uint8_t code) {
+        return [code](InfoRig& rig, int session) {
+            if (session == 1) {
+                rig.program.sim.controller().config().device_code = code;
+            }
+        };
+    };
+    const auto nothing = [](InfoRig&, int) {};
+    const Case cases[] = {
+        {"over the UART link", uart, nothing,
+         "Error (main): only available over the SPI interface|\n"},
+        {"another device", spi_controller_with(atmega8()), device_after_first_session(0xFD),
+         "ERROR!: The connected device is not a Varlo-Tork4!|\n"},
+        {"no answer to the probe", spi_controller_with(atmega8()), device_after_first_session(0x00),
+         "Error (main): No connection!|\n"},
+        {"a session fails", spi_controller_with(atmega8()),
+         [](InfoRig& rig, int session) { rig.program.chip().answers = session == 1; },
+         "ERROR!: No connection!|\n"},
+        {"the facts", spi_controller_with(atmega8()), nothing,
+         "Info:: Vendor Code: 1E\nPart Family: 93\nPart Number: 07\n\nLockbits: FC\n"
+         "Fuse HB: C1\nFuse LB: 3F\n|\n"},
+        {"an erased chip", spi_controller_with(erased), nothing,
+         "Warning:: Device Code erased!\n\n|\nWarning:: Device Code erased!\n\n|\n"
+         "Info:: Vendor Code: FF\nPart Family: FF\nPart Number: FF\n\nLockbits: FC\n"
+         "Fuse HB: C1\nFuse LB: 3F\n|\n"},
+    };
+    LanguageScope english(Language::English);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InfoRig rig(c.options);
+        rig.form.on_session_start = [&](int session) { c.on_session(rig, session); };
+        rig.choose_processor_info();
+        EXPECT_EQ(rig.boxes(), c.boxes);
+        EXPECT_EQ(test::german_in(rig.boxes()), "");
+        EXPECT_EQ(rig.status(), " ");
+    }
 }
 
 }  // namespace
