@@ -33,31 +33,14 @@
 #include "posix/port_inventory.h"
 #include "resources/ids.h"
 #include "sim/simulator.h"
+#include "tests/gui/fresh_start_directory.h"
 #include "tests/posix/device_fixtures.h"
 #include "vlupd/update_writer.h"
 
 namespace vl::gui {
 namespace {
 
-// Runs the test in a fresh start directory, so the settings file starts new and stays out of
-// the build tree.
-class FreshStartDirectory {
-  public:
-    FreshStartDirectory() {
-        char pattern[] = "/tmp/vlsetup-gui-XXXXXX";
-        path_ = mkdtemp(pattern);
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(path_));
-    }
-    ~FreshStartDirectory() {
-        QDir::setCurrent(previous_);
-        QDir(QString::fromStdString(path_)).removeRecursively();
-    }
-
-  private:
-    std::string path_;
-    QString previous_;
-};
+using vl::gui::testing::FreshStartDirectory;
 
 void click(QWidget* widget) {
     ASSERT_NE(widget, nullptr);
