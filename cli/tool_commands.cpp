@@ -155,7 +155,7 @@ int update_firmware(const CliOptions& o, CliEnvironment& env, CliSession& sessio
     // read for its set, which takes seconds.
     if (const UpdateInput input = open_update_input(o.file);
         input && update_input_too_large(input.get())) {
-        env.err << kFileError1 << '\n';
+        env.err << std::string_view(kFileError1) << '\n';
         return kExitRefused;
     }
     if (const int status = keep_set_before_update(env, session); status != kExitOk) {

@@ -38,7 +38,7 @@ HeadlessForm::HeadlessForm(int dialog_id, DialogHandler* handler)
 }
 
 std::string_view HeadlessForm::caption() const {
-    return template_ != nullptr ? template_->caption : std::string_view{};
+    return template_ != nullptr ? shown_caption(*template_) : std::string_view{};
 }
 
 void HeadlessForm::init() {

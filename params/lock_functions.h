@@ -5,20 +5,22 @@
 #include <span>
 #include <string_view>
 
+#include "controller/command_frame.h"
 #include "controller/command_row.h"
-
 #include "core/program_state.h"
+#include "link/link_commands.h"
 #include "platform/dialog_window.h"
+#include "resources/texts.h"
 
 namespace vl {
 
-inline constexpr std::string_view kLockNotAvailable =
-    "Funktion bei dieser Controllerversion nicht verfügbar!";
-inline constexpr std::string_view kCaptionLockRefusal = "ERROR!";
+inline constexpr Text kLockNotAvailable{TextId::ParamsLockNotAvailable};
+inline constexpr auto kCaptionLockRefusal = kCaptionErrorLoud;
 inline constexpr std::string_view kCaptionOutdated = "";
-inline constexpr std::string_view kLockWriteFailed = "Schreibfehler!";
-inline constexpr std::string_view kCaptionLockWriteFailed = "Error!";
-inline constexpr std::string_view kStatusLockDone = "ok";
+// The checked write's own message and caption, once more in the dialog's box.
+inline constexpr auto kLockWriteFailed = kWriteError;
+inline constexpr auto kCaptionLockWriteFailed = kCaptionWriteError;
+inline constexpr Text kStatusLockDone{TextId::ParamsStatusLockDone};
 
 // Handler of dialog 1230: Lesen (1204), Schreiben (1205), Ende (1 and 2). StatusField output
 // goes to the main window.

@@ -63,8 +63,8 @@ void reset_counters(ProgramState& state, DialogWindow& window) {
 }  // namespace
 
 void fill_main_form_lists(DialogWindow& window) {
-    fill_list(window, ids::kTimingList, timing_list_entries());
-    fill_list(window, ids::kBrakeList, brake_list_entries());
+    fill_list(window, ids::kTimingList, shown_timing_list_entries());
+    fill_list(window, ids::kBrakeList, shown_brake_list_entries());
 }
 
 std::span<const CommandRow> main_form_commands() {

@@ -5,9 +5,11 @@
 #include <set>
 
 #include "controller/controller_identity.h"
+#include "core/filled_text.h"
 #include "params/form_controls.h"
 #include "resources/ids.h"
 #include "resources/templates.h"
+#include "resources/texts.h"
 
 namespace vl {
 namespace {
@@ -56,11 +58,13 @@ std::vector<std::string_view> radio_texts(const Radios& radios) {
 // The value for a refusal: as the file spells it while that is short, else what kind it is.
 std::string value_shown(const Json& value) {
     if (value.is_structured()) {
-        return value.is_array() ? "(an array)" : "(an object)";
+        return std::string(
+            vl::text(value.is_array() ? TextId::ParamsSetAnArray : TextId::ParamsSetAnObject));
     }
-    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    return text.size() <= kLongestValueShown ? text
-                                             : "(a long " + std::string(value.type_name()) + ")";
+    std::string shown = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return shown.size() <= kLongestValueShown
+               ? shown
+               : filled_text(vl::text(TextId::ParamsSetALong), {{"kind", value.type_name()}});
 }
 
 // A text from the file for a refusal: cut when it is long.
@@ -97,14 +101,15 @@ std::variant<Json, SetRefusal> parse_shallow_json(std::string_view text) {
                     field += (field.empty() ? "" : ".") + text_shown(key);
                 }
             }
-            too_deep = SetRefusal{
-                field, "nested deeper than " + std::to_string(kDeepestNesting) + " levels"};
+            too_deep =
+                SetRefusal{field, filled_text(vl::text(TextId::ParamsSetTooDeep),
+                                              {{"levels", std::to_string(kDeepestNesting)}})};
         }
         return false;
     };
     Json document = Json::parse(text, callback, false);
     if (document.is_discarded()) {
-        return SetRefusal{"", "not a JSON document"};
+        return SetRefusal{"", std::string(vl::text(TextId::ParamsSetNotJson))};
     }
     if (too_deep) {
         return *too_deep;
@@ -146,7 +151,7 @@ class ObjectReader {
         }
         const auto found = object_.find(key);
         if (found == object_.end()) {
-            refuse(key, "missing");
+            refuse(key, TextId::ParamsSetMissing);
             return nullptr;
         }
         return &*found;
@@ -178,7 +183,7 @@ class ObjectReader {
             return false;
         }
         if (!value->is_boolean()) {
-            refuse(key, "not true or false");
+            refuse(key, TextId::ParamsSetNotBoolean);
             return false;
         }
         return value->get<bool>();
@@ -190,12 +195,12 @@ class ObjectReader {
             return 0;
         }
         if (!value->is_number()) {
-            refuse(key, "not a number");
+            refuse(key, TextId::ParamsSetNotNumber);
             return 0;
         }
         const double ms = value->get<double>();
         if (!(ms >= 0 && ms <= kParamSetMaxPulseMs)) {
-            refuse(key, "out of range 0 to 32.76 ms");
+            refuse(key, TextId::ParamsSetPulseRange);
             return 0;
         }
         return two_decimals(ms);
@@ -207,7 +212,7 @@ class ObjectReader {
             return {};
         }
         if (!value->is_string()) {
-            refuse(key, "not a text");
+            refuse(key, TextId::ParamsSetNotText);
             return {};
         }
         return value->get<std::string>();
@@ -221,7 +226,7 @@ class ObjectReader {
             return std::nullopt;
         }
         if (!value->is_object()) {
-            refuse(key, "not a choice {\"index\": n, \"text\": \"...\"} or null");
+            refuse(key, TextId::ParamsSetNotChoice);
             return std::nullopt;
         }
         const auto texts = choice_texts(key);
@@ -230,12 +235,13 @@ class ObjectReader {
         const auto text = value->find(kTextKey);
         for (const auto& [inner, ignored] : value->items()) {
             if (inner != kIndexKey && inner != kTextKey) {
-                refuse(key, "unknown field \"" + text_shown(inner) + "\"");
+                refuse(key, filled_text(vl::text(TextId::ParamsSetUnknownInnerField),
+                                        {{"name", text_shown(inner)}}));
                 return std::nullopt;
             }
         }
         if (text != value->end() && !text->is_string()) {
-            refuse(key, "text is not a text");
+            refuse(key, TextId::ParamsSetChoiceTextNotText);
             return std::nullopt;
         }
         if (index == value->end()) {
@@ -243,8 +249,10 @@ class ObjectReader {
         }
         const int at = integer_of(key, *index, 0, count - 1);
         if (!refusal_ && text != value->end() && text->get<std::string>() != texts[at]) {
-            refuse(key, "text \"" + text_shown(text->get<std::string>()) + "\" is not entry " +
-                            std::to_string(at) + " (\"" + std::string(texts[at]) + "\")");
+            refuse(key, filled_text(vl::text(TextId::ParamsSetChoiceOtherEntry),
+                                    {{"text", text_shown(text->get<std::string>())},
+                                     {"index", std::to_string(at)},
+                                     {"entry", texts[at]}}));
         }
         return at;
     }
@@ -256,7 +264,7 @@ class ObjectReader {
         }
         for (const auto& [key, ignored] : object_.items()) {
             if (!seen_.contains(key)) {
-                refuse(text_shown(key).c_str(), "unknown field");
+                refuse(text_shown(key).c_str(), TextId::ParamsSetUnknownField);
                 return;
             }
         }
@@ -267,16 +275,19 @@ class ObjectReader {
             refusal_ = SetRefusal{prefix_ + key, std::move(reason)};
         }
     }
+    void refuse(const char* key, TextId reason) { refuse(key, std::string(vl::text(reason))); }
 
   private:
     int integer_of(const char* key, const Json& value, int low, int high) {
         if (!value.is_number_integer()) {
-            refuse(key, "not a whole number");
+            refuse(key, TextId::ParamsSetNotWholeNumber);
             return low;
         }
         const auto number = value.get<int64_t>();
         if (number < low || number > high) {
-            refuse(key, "out of range " + std::to_string(low) + " to " + std::to_string(high));
+            refuse(key,
+                   filled_text(vl::text(TextId::ParamsSetOutOfRange),
+                               {{"low", std::to_string(low)}, {"high", std::to_string(high)}}));
             return low;
         }
         return static_cast<int>(number);
@@ -285,7 +296,7 @@ class ObjectReader {
     Choice choice_by_text(const char* key, Json::const_iterator text, Json::const_iterator end,
                           const std::vector<std::string_view>& texts) {
         if (text == end) {
-            refuse(key, "neither index nor text");
+            refuse(key, TextId::ParamsSetChoiceNeither);
             return std::nullopt;
         }
         for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -293,7 +304,8 @@ class ObjectReader {
                 return static_cast<int>(i);
             }
         }
-        refuse(key, "no entry \"" + text_shown(text->get<std::string>()) + "\"");
+        refuse(key, filled_text(vl::text(TextId::ParamsSetChoiceNoEntry),
+                                {{"text", text_shown(text->get<std::string>())}}));
         return std::nullopt;
     }
 
@@ -310,7 +322,7 @@ SetSource read_source(ObjectReader& top, std::optional<SetRefusal>& refusal) {
         return source;
     }
     if (!controller->is_object()) {
-        top.refuse(kControllerKey, "not an object");
+        top.refuse(kControllerKey, TextId::ParamsSetNotObject);
         return source;
     }
     ObjectReader reader(*controller, std::string(kControllerKey) + ".", refusal);
@@ -329,7 +341,7 @@ std::optional<std::array<uint16_t, 3>> read_pulse_words(ObjectReader& top,
         return std::nullopt;
     }
     if (!words->is_object()) {
-        top.refuse(kPulseWordsKey, "not an object");
+        top.refuse(kPulseWordsKey, TextId::ParamsSetNotObject);
         return std::nullopt;
     }
     ObjectReader reader(*words, std::string(kPulseWordsKey) + ".", refusal);
@@ -462,13 +474,14 @@ std::variant<ParamSet, SetRefusal> parse_param_set(std::string_view text) {
     }
     const Json& document = std::get<Json>(parsed);
     if (!document.is_object()) {
-        return SetRefusal{"", "not a parameter set (no JSON object)"};
+        return SetRefusal{"", std::string(vl::text(TextId::ParamsSetNoObject))};
     }
     std::optional<SetRefusal> refusal;
     ObjectReader reader(document, "", refusal);
     const Json* format = reader.field(kFormatKey);
     if (format && (!format->is_number_integer() || format->get<int64_t>() != kParamSetFormat)) {
-        return SetRefusal{kFormatKey, "format " + value_shown(*format) + " is not format 1"};
+        return SetRefusal{kFormatKey, filled_text(vl::text(TextId::ParamsSetWrongFormat),
+                                                  {{"format", value_shown(*format)}})};
     }
     ParamSet set = read_values(reader, refusal);
     reader.refuse_unknown();
@@ -482,9 +495,9 @@ std::optional<SetRefusal> check_set_family(const ParamSet& set, int version_word
     if (force || version_family(set.source.version_word) == version_family(version_word)) {
         return std::nullopt;
     }
-    return SetRefusal{kControllerKey, "read from a controller of family " +
-                                          hex_family(set.source.version_word) +
-                                          ", this one is of family " + hex_family(version_word)};
+    return SetRefusal{kControllerKey, filled_text(vl::text(TextId::ParamsSetOtherFamily),
+                                                  {{"set", hex_family(set.source.version_word)},
+                                                   {"controller", hex_family(version_word)}})};
 }
 
 std::vector<SetDifference> compare_param_sets(const ParamSet& expected, const ParamSet& actual) {

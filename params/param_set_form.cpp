@@ -5,11 +5,13 @@
 
 #include "controller/cell_addresses.h"
 #include "core/decimal_text.h"
+#include "core/filled_text.h"
 #include "core/message_box.h"
 #include "params/cell_encodings.h"
 #include "params/form_controls.h"
 #include "params/form_entries.h"
 #include "resources/ids.h"
+#include "resources/texts.h"
 
 namespace vl {
 namespace {
@@ -122,8 +124,9 @@ std::optional<SetRefusal> show_param_set(ProgramState& state, DialogWindow& form
     const std::optional<uint16_t> governor_word = governor_word_at(set, clock);
     if (!governor_word) {
         return SetRefusal{"governor_max_frequency_hz",
-                          std::to_string(*set.governor_max_frequency_hz) + " Hz cannot be set at " +
-                              std::to_string(clock) + " MHz"};
+                          filled_text(text(TextId::ParamsSetGovernorAtClock),
+                                      {{"hz", std::to_string(*set.governor_max_frequency_hz)},
+                                       {"mhz", std::to_string(clock)}})};
     }
     for (std::size_t which = 0; which < kPulseFields.size(); ++which) {
         show_pulse(state, form, set, which);

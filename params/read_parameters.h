@@ -6,10 +6,11 @@
 
 #include "core/program_state.h"
 #include "platform/dialog_window.h"
+#include "resources/texts.h"
 
 namespace vl {
 
-inline constexpr std::string_view kStatusReading = "lesen.....";
+inline constexpr Text kStatusReading{TextId::ParamsStatusReading};
 
 // The Read command; true when the form shows a newly read controller.
 [[nodiscard]] bool read_parameter_values(ProgramState& state, DialogWindow& main_window);

@@ -8,30 +8,31 @@
 #include <string_view>
 #include <vector>
 
+#include "controller/controller_identity.h"
 #include "core/program_state.h"
 #include "platform/dialog_window.h"
+#include "resources/texts.h"
 
 namespace vl {
 
-// Refusals of the checks, all captioned "Error!" and owned by the main window.
-inline constexpr std::string_view kCaptionCheck = "Error!";
-inline constexpr std::string_view kFullSpeedRange = "Vollgas 1.8 - 2.3ms !";
-inline constexpr std::string_view kStopRange = "Stopp 0.8 - 1.7ms !";
-inline constexpr std::string_view kFullSpeedAboveNeutral = "Neutral-Vollgas >= 0.25ms !";
-inline constexpr std::string_view kNeutralAboveStop = "neutral-stop >= 0.07ms !";
-inline constexpr std::string_view kBrakeWithGovernor = "Bremse bei Drehzahlregelung nicht möglich!";
-inline constexpr std::string_view kOvertempWithGovernor =
-    "Uebertemp-Abschaltung bei Drehzahlregelung nicht möglich! ";
-inline constexpr std::string_view kGovernorValuesMissing = "Werte für Drehzahlregelung fehlen!";
-inline constexpr std::string_view kUndervoltageWithGovernor =
-    "Unterspg-Abschaltung bei Drehzahlregelung nicht möglich! ";
-inline constexpr std::string_view kSwitchingAt8Mhz = "Takt-Frequenz bei 8MHz nicht möglich!";
-inline constexpr std::string_view kControlSpeedRange = "Softanlauf 1 - 50!";
-inline constexpr std::string_view kTimingMissing = "Timing?";
-inline constexpr std::string_view kStartupPowerRange = "Leistung Anlauf 1 - 50!";
-inline constexpr std::string_view kCounterRange = "Zähler 0 - 255!";
+// Refusals of the checks, all captioned "Error!" (as "Zuerst Werte einlesen!" is) and owned by
+// the main window.
+inline constexpr auto kCaptionCheck = kCaptionValuesNotRead;
+inline constexpr Text kFullSpeedRange{TextId::ParamsFullSpeedRange};
+inline constexpr Text kStopRange{TextId::ParamsStopRange};
+inline constexpr Text kFullSpeedAboveNeutral{TextId::ParamsFullSpeedAboveNeutral};
+inline constexpr Text kNeutralAboveStop{TextId::ParamsNeutralAboveStop};
+inline constexpr Text kBrakeWithGovernor{TextId::ParamsBrakeWithGovernor};
+inline constexpr Text kOvertempWithGovernor{TextId::ParamsOvertempWithGovernor};
+inline constexpr Text kGovernorValuesMissing{TextId::ParamsGovernorValuesMissing};
+inline constexpr Text kUndervoltageWithGovernor{TextId::ParamsUndervoltageWithGovernor};
+inline constexpr Text kSwitchingAt8Mhz{TextId::ParamsSwitchingAt8Mhz};
+inline constexpr Text kControlSpeedRange{TextId::ParamsControlSpeedRange};
+inline constexpr Text kTimingMissing{TextId::ParamsTimingMissing};
+inline constexpr Text kStartupPowerRange{TextId::ParamsStartupPowerRange};
+inline constexpr Text kCounterRange{TextId::ParamsCounterRange};
 
-inline constexpr std::string_view kStatusWriting = "schreiben.....";
+inline constexpr Text kStatusWriting{TextId::ParamsStatusWriting};
 
 // One cell Write stores, with the value sent (its low 8 bits go to the controller).
 struct CellWrite {

@@ -22,7 +22,17 @@ constexpr auto kTimingEntries = std::to_array<std::string_view>({
 });
 
 // Brake list 1146: codes 4, 1, 2, 3 by position.
-constexpr auto kBrakeEntries = std::to_array<std::string_view>({"aus", "hart", "mittel", "weich"});
+constexpr auto kBrakeEntries = std::to_array<TextId>(
+    {TextId::TplBrakeOff, TextId::TplBrakeHard, TextId::TplBrakeMedium, TextId::TplBrakeSoft});
+
+template <std::size_t N>
+std::array<std::string_view, N> entries_in(Language language, const std::array<TextId, N>& ids) {
+    std::array<std::string_view, N> texts;
+    for (std::size_t i = 0; i < N; ++i) {
+        texts[i] = text_in(language, ids[i]);
+    }
+    return texts;
+}
 
 }  // namespace
 
@@ -168,7 +178,17 @@ std::span<const std::string_view> timing_list_entries() {
     return kTimingEntries;
 }
 std::span<const std::string_view> brake_list_entries() {
-    return kBrakeEntries;
+    static const auto kGerman = entries_in(Language::German, kBrakeEntries);
+    return kGerman;
+}
+
+std::span<const std::string_view> shown_timing_list_entries() {
+    return kTimingEntries;
+}
+std::span<const std::string_view> shown_brake_list_entries() {
+    static const auto kEnglish = entries_in(Language::English, kBrakeEntries);
+    return current_language() == Language::English ? std::span<const std::string_view>(kEnglish)
+                                                   : brake_list_entries();
 }
 
 }  // namespace vl

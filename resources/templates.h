@@ -130,8 +130,13 @@ bool is_checkable_kind(ControlKind kind);  // Check, Radio, AutoRadio
 // around index `at`, cut where a control starts a new group. Empty when `at` is no auto radio.
 std::span<const ControlTemplate> radio_group_at(const DialogTemplate& dialog, std::size_t at);
 
-// Entries of the main form's lists, in list order (the position is what Read and Write convert).
+// Entries of the main form's lists, in list order (the position is what Read and Write convert),
+// in German: as a parameter set file keeps them, whatever the language of the run.
 std::span<const std::string_view> timing_list_entries();  // list 1140
 std::span<const std::string_view> brake_list_entries();   // list 1146
+// The same entries as the form shows them, in the language of this run (the timing entries are
+// numbers and "auto" in both).
+std::span<const std::string_view> shown_timing_list_entries();
+std::span<const std::string_view> shown_brake_list_entries();
 
 }  // namespace vl

@@ -314,7 +314,7 @@ void tell_incomplete(ProgramState& state, Failure kind) {
         kind = Failure::AdapterMissing;  // over SPI the line is the adapter's
     }
     record_failure(state, kind);
-    show_box(state, nullptr, std::string(kUpdateIncomplete) + state.update_file_name,
+    show_box(state, nullptr, filled_text(kUpdateIncomplete, {{"file", state.update_file_name}}),
              kUpdateIncompleteCaption);
 }
 

@@ -75,7 +75,7 @@ class TimedForm : public vl::headless::HeadlessForm {
     void repaint() override {
         HeadlessForm::repaint();
         const std::string text = item_text(vl::ids::kStatusField);
-        if (!started && text == vl::kStatusUpdating) {
+        if (!started && text == std::string_view(vl::kStatusUpdating)) {
             started = now_s_();
         }
         if (started && !ended && text == "OK") {

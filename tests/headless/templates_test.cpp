@@ -298,6 +298,65 @@ TEST(Templates, ListEntriesInOrder) {
     EXPECT_EQ(brake, (std::vector<std::string_view>{"aus", "hart", "mittel", "weich"}));
 }
 
+// The group boxes and the labels that name no control, with their English label beside the
+// German one, in each of the four dialogs the program has always had.
+TEST(Templates, GroupTitlesAndFreeLabelsCarryTheirEnglishLabels) {
+    struct Title {
+        std::string_view german;
+        std::string_view english;
+    };
+    struct Case {
+        int dialog;
+        std::vector<Title> titles;  // in template order
+    };
+    const Case cases[] = {
+        {ids::kMainDialog,
+         {{"Aktuelle Software", "Actual Software"},
+          {"Unterspannung / Schwelle", "Low Voltage Protection"},
+          {"Signal-Toleranz", "Signal Tolerance (rx)"},
+          {"Diverse Features", "Other Features"},
+          {"Empfangs-Impuls", "RC Signal"},
+          {"ms", "ms"},
+          {"ms", "ms"},
+          {"ms", "ms"},
+          {"Motor-Steuerung", "Motor Control"},
+          {"Drehzahlregelung", "RPM Control"},
+          {"Hz", "Hz"},
+          {"Log-Datei", "Log File"},
+          {"Schaltfrequenz", "Controller Frequency"},
+          {"Aktueller Speicher", "Memory"}}},
+        {ids::kLockDialog, {{"Optionen", "Options"}}},
+        {ids::kGovernorDialog,
+         {{"Maximalwerte", "Max. Values"},
+          {"Motor-Getriebeeinheit", "Motor-Gearbox"},
+          {"Prozessor", "Controller"},
+          {"P/I - Regler", "P/I - Control"},
+          {"1: weich / 5: hart", "1: soft / 5: hard"}}},
+        {ids::kSpeedDialog, {{"Revs", "Revs"}, {"Motor-Getriebeeinheit", "Motor-Gearbox"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        const DialogTemplate& dialog = *find_dialog_template(c.dialog);
+        std::set<int> buddies;
+        for (const ControlTemplate& control : dialog.controls) {
+            buddies.insert(control.buddy);
+        }
+        std::vector<std::pair<std::string_view, std::string_view>> found;
+        for (const ControlTemplate& control : dialog.controls) {
+            const bool free_label = control.kind == K::Label && control.id <= 0 &&
+                                    !buddies.contains(control.id) && control.start.visible;
+            if (control.kind == K::GroupBox || free_label) {
+                found.emplace_back(control.german, control.english);
+            }
+        }
+        std::vector<std::pair<std::string_view, std::string_view>> expected;
+        for (const Title& title : c.titles) {
+            expected.emplace_back(title.german, title.english);
+        }
+        EXPECT_EQ(found, expected);
+    }
+}
+
 TEST(Templates, EveryVisibleControlLiesInsideTheDialogAndItsGroupBox) {
     for (int id : dialog_template_ids()) {
         const DialogTemplate& dialog = *find_dialog_template(id);
