@@ -16,7 +16,7 @@ enum class Tone { Plain, Warning, Refusal };
 // What a box tells, by its caption: a warning or question before something risky, a note, or
 // (every other box, also one without a caption) a refusal or a failure.
 Tone tone_of(const std::string& caption) {
-    if (caption == kConfirmCaption) {
+    if (caption == std::string_view(kConfirmCaption)) {
         return Tone::Warning;
     }
     return caption == std::string_view(isp_text::kCaptionInfo) ? Tone::Plain : Tone::Refusal;

@@ -5,21 +5,19 @@
 #include <span>
 #include <string_view>
 
-#include "controller/command_frame.h"
 #include "controller/command_row.h"
 #include "core/program_state.h"
-#include "link/link_commands.h"
 #include "platform/dialog_window.h"
 #include "resources/texts.h"
 
 namespace vl {
 
 inline constexpr Text kLockNotAvailable{TextId::ParamsLockNotAvailable};
-inline constexpr auto kCaptionLockRefusal = kCaptionErrorLoud;
+inline constexpr Text kCaptionLockRefusal{TextId::CtlCaptionErrorLoud};
 inline constexpr std::string_view kCaptionOutdated = "";
 // The checked write's own message and caption, once more in the dialog's box.
-inline constexpr auto kLockWriteFailed = kWriteError;
-inline constexpr auto kCaptionLockWriteFailed = kCaptionWriteError;
+inline constexpr Text kLockWriteFailed{TextId::LineWriteError};
+inline constexpr Text kCaptionLockWriteFailed{TextId::LineCaptionErrorMark};
 inline constexpr Text kStatusLockDone{TextId::ParamsStatusLockDone};
 
 // Handler of dialog 1230: Lesen (1204), Schreiben (1205), Ende (1 and 2). StatusField output

@@ -8,16 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "controller/controller_identity.h"
 #include "core/program_state.h"
 #include "platform/dialog_window.h"
 #include "resources/texts.h"
 
 namespace vl {
 
-// Refusals of the checks, all captioned "Error!" (as "Zuerst Werte einlesen!" is) and owned by
-// the main window.
-inline constexpr auto kCaptionCheck = kCaptionValuesNotRead;
+// Refusals of the checks, all captioned "Error!" and owned by the main window.
+inline constexpr Text kCaptionCheck{TextId::LineCaptionErrorMark};
 inline constexpr Text kFullSpeedRange{TextId::ParamsFullSpeedRange};
 inline constexpr Text kStopRange{TextId::ParamsStopRange};
 inline constexpr Text kFullSpeedAboveNeutral{TextId::ParamsFullSpeedAboveNeutral};

@@ -4,15 +4,13 @@
 
 #include <string_view>
 
-#include "controller/command_frame.h"
-#include "controller/unfinished_update.h"
 #include "resources/texts.h"
 
 namespace vl {
 
 // A scrambled file that cannot be opened for its checksum.
 inline constexpr Text kCannotOpenInputFile{TextId::UpdateCannotOpenInputFile};
-inline constexpr auto kCannotOpenInputFileCaption = kCaptionErrorLoud;
+inline constexpr Text kCannotOpenInputFileCaption{TextId::CtlCaptionErrorLoud};
 // A scrambled file whose checksum does not match.
 inline constexpr Text kWrongFile{TextId::UpdateWrongFile};
 inline constexpr Text kWrongFileCaption{TextId::UpdateCaptionWrongFile};
@@ -32,8 +30,7 @@ inline constexpr Text kPageChangeFailed{TextId::UpdatePageChangeFailed};
 inline constexpr Text kLastPageFailed{TextId::UpdateLastPageFailed};
 inline constexpr Text kConfirmUpdate{TextId::UpdateConfirm};
 inline constexpr Text kConfirmWithoutSetup{TextId::UpdateConfirmWithoutSetup};
-// "Warning!", as the box about an unfinished update says it.
-inline constexpr auto kConfirmCaption = kUnfinishedUpdateCaption;
+inline constexpr Text kConfirmCaption{TextId::CtlCaptionWarning};
 // The detail under the confirmation: the file, the controller's version now, the versions the
 // file fits, and what the user must not do meanwhile.
 inline constexpr Text kConfirmFile{TextId::UpdateConfirmFile};
@@ -50,6 +47,6 @@ inline constexpr Text kStatusUpdating{TextId::UpdateStatusUpdating};
 // An update that stopped after its first page: the controller's firmware is incomplete, and the
 // update file's name ({file}) is the one to run again.
 inline constexpr Text kUpdateIncomplete{TextId::UpdateIncomplete};
-inline constexpr auto kUpdateIncompleteCaption = kCaptionErrorLoud;
+inline constexpr Text kUpdateIncompleteCaption{TextId::CtlCaptionErrorLoud};
 
 }  // namespace vl

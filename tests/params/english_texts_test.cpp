@@ -13,7 +13,7 @@
 #include "params/param_set_form.h"
 #include "params_rig.h"
 #include "resources/texts.h"
-#include "tests/support/german_texts.h"
+#include "tests/support/german_text.h"
 
 namespace vl::test {
 namespace {
@@ -62,12 +62,15 @@ TEST_P(EnglishTexts, ReadWriteAndTheLockFunctionsSpeakEnglish) {
             rig.form.click(ids::kWriteButton);
         };
     };
-    auto lock_dialog = [](std::function<void(ParamsRig&)> before) {
-        return [before](ParamsRig& rig, std::vector<std::string>& dialog_texts) {
+    auto lock_dialog = [](std::function<void(ParamsRig&)> before, std::vector<int> ticks = {}) {
+        return [before, ticks](ParamsRig& rig, std::vector<std::string>& dialog_texts) {
             rig.read_ok();
             before(rig);
             rig.desktop.queue_dialog_script(ids::kLockDialog, [&](headless::HeadlessForm& dialog) {
                 dialog.click(ids::kLockRead);
+                for (int id : ticks) {
+                    dialog.click(id);
+                }
                 dialog.click(ids::kLockWrite);
                 dialog_texts.push_back(std::string(dialog.caption()));
                 for (int id : {ids::kLockRead, ids::kLockWrite, ids::kCancel, ids::kLockRcSetup,
@@ -100,6 +103,10 @@ TEST_P(EnglishTexts, ReadWriteAndTheLockFunctionsSpeakEnglish) {
              rig.controller().set_cell(33, 0x02);
          }),
          "ERROR!: Function not available with this controller version!\n", "OK"},
+        {"lock functions, the lock byte not taken",
+         lock_dialog([](ParamsRig& rig) { rig.controller().faults().stuck_cell = 13; },
+                     {ids::kLockTestProgram}),
+         "Error!: Write error!\nError!: Write error!\n", "OK"},
     };
     for (const Flow& flow : flows) {
         SCOPED_TRACE(flow.name);
@@ -111,7 +118,9 @@ TEST_P(EnglishTexts, ReadWriteAndTheLockFunctionsSpeakEnglish) {
         EXPECT_TRUE(painted(rig, flow.painted)) << flow.painted;
         std::vector<std::string> shown = texts_shown(rig);
         shown.insert(shown.end(), dialog_texts.begin(), dialog_texts.end());
-        EXPECT_EQ(german_among(shown), std::vector<std::string>{});
+        for (const std::string& text : shown) {
+            EXPECT_EQ(german_in(text), "") << text;
+        }
         if (!dialog_texts.empty()) {
             EXPECT_EQ(dialog_texts,
                       (std::vector<std::string>{"Lock Functions", "Read", "Write", "End",

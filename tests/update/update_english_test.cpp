@@ -9,7 +9,7 @@
 
 #include "resources/texts.h"
 #include "sim/controller_presets.h"
-#include "tests/support/german_texts.h"
+#include "tests/support/german_text.h"
 #include "tests/update/update_rig.h"
 
 namespace vl::test {
@@ -66,7 +66,9 @@ TEST(UpdateInEnglish, TheQuestionTheProgressAndTheRefusalsSpeakEnglish) {
             }
         }
         shown.insert(shown.end(), lines_meanwhile.begin(), lines_meanwhile.end());
-        EXPECT_EQ(german_among(shown), std::vector<std::string>{});
+        for (const std::string& text : shown) {
+            EXPECT_EQ(german_in(text), "") << text;
+        }
         EXPECT_EQ(rig.texts_painted().back(), flow.status_last);
         if (flow.status_last == "OK") {
             ASSERT_GE(lines_meanwhile.size(), 1u);
