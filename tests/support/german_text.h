@@ -1,7 +1,7 @@
 #pragma once
 // Whether a text the user is shown still speaks German: a letter only German writes, or a word
-// of the catalogue's German texts that none of its English texts holds. For the tests that run
-// a flow in English.
+// of the catalogue's or the templates' German texts that none of their English texts holds. For
+// the tests that run a flow in English.
 
 #include <cctype>
 #include <set>
@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/ids.h"
+#include "resources/templates.h"
 #include "resources/texts.h"
 
 namespace vl::test {
@@ -35,18 +37,47 @@ inline std::vector<std::string> words_of(std::string_view text) {
     return words;
 }
 
+struct TextPair {
+    std::string_view german;
+    std::string_view english;
+};
+
+// Every German text with its English one: the catalogue's, and the templates' captions,
+// controls and menu texts.
+inline std::vector<TextPair> all_text_pairs() {
+    std::vector<TextPair> pairs;
+    for (const CatalogueEntry& entry : text_catalogue()) {
+        pairs.push_back({entry.german, entry.english});
+    }
+    for (const int dialog_id : dialog_template_ids()) {
+        const DialogTemplate& dialog = *find_dialog_template(dialog_id);
+        pairs.push_back({dialog.caption, dialog.english_caption});
+        for (const ControlTemplate& control : dialog.controls) {
+            pairs.push_back({control.german, control.english});
+        }
+    }
+    for (const MenuEntryTemplate& entry : find_menu_template(ids::kMainMenu)->entries) {
+        pairs.push_back({entry.german, entry.english});
+        for (const MenuItemTemplate& item : entry.items) {
+            pairs.push_back({item.german, item.english});
+        }
+    }
+    return pairs;
+}
+
 // The words of the German texts that no English text uses.
 inline const std::set<std::string>& german_words() {
     static const std::set<std::string> words = [] {
+        const std::vector<TextPair> pairs = all_text_pairs();
         std::set<std::string> english;
-        for (const CatalogueEntry& entry : text_catalogue()) {
-            for (std::string& word : words_of(entry.english)) {
+        for (const TextPair& pair : pairs) {
+            for (std::string& word : words_of(pair.english)) {
                 english.insert(std::move(word));
             }
         }
         std::set<std::string> german;
-        for (const CatalogueEntry& entry : text_catalogue()) {
-            for (std::string& word : words_of(entry.german)) {
+        for (const TextPair& pair : pairs) {
+            for (std::string& word : words_of(pair.german)) {
                 if (!english.contains(word)) {
                     german.insert(std::move(word));
                 }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "resources/ids.h"
+#include "resources/texts.h"
+#include "tests/support/german_text.h"
 #include "tests/win32gui/expected_controls.h"
 #include "tests/win32gui/template_reader.h"
 #include "win32gui/utf16_text.h"
@@ -137,6 +139,60 @@ TEST(MenuTemplateBytes, TheMenuBarHasEveryPopupAndItemWithCommandTextAndGreyedSt
     ASSERT_FALSE(help.items.empty());
     EXPECT_EQ(help.items[0].command, ids::kMenuHelpFile);
     EXPECT_NE(help.items[0].flags & kMenuGrayed, 0);
+}
+
+// In English every caption, control text and menu text that goes into the bytes is the
+// template's English one, and none of them is German.
+TEST(TemplateBytesInEnglish, EveryDialogAndTheMenuCarryTheirEnglishTextsAndNoGerman) {
+    LanguageScope english(Language::English);
+    auto expect_english = [](const std::u16string& shown, std::string_view wanted) {
+        EXPECT_EQ(shown, to_utf16(wanted));
+        EXPECT_EQ(test::german_in(to_utf8(shown)), "");
+    };
+    for (const int dialog_id : dialog_template_ids()) {
+        const DialogTemplate& dialog = *find_dialog_template(dialog_id);
+        SCOPED_TRACE("dialog " + std::to_string(dialog_id));
+        const ReadDialog read = read_dialog_template(build_dialog_template(dialog));
+        expect_english(read.caption, dialog.english_caption);
+        ASSERT_EQ(read.items.size(), dialog.controls.size());
+        for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
+            const ControlTemplate& control = dialog.controls[i];
+            SCOPED_TRACE("control " + std::to_string(control.id) + " at " + std::to_string(i));
+            const bool starts_empty =
+                is_edit_kind(control.kind) || control.kind == ControlKind::List;
+            expect_english(read.items[i].text, starts_empty ? "" : control.english);
+        }
+    }
+    const MenuTemplate& menu = *find_menu_template(ids::kMainMenu);
+    const ReadMenu read = read_menu_template(build_menu_template(menu));
+    ASSERT_EQ(read.bar.size(), menu.entries.size());
+    for (std::size_t e = 0; e < menu.entries.size(); ++e) {
+        const MenuEntryTemplate& entry = menu.entries[e];
+        SCOPED_TRACE(std::string(entry.english));
+        expect_english(read.bar[e].text, entry.plain ? entry.items[0].english : entry.english);
+        ASSERT_EQ(read.bar[e].items.size(), entry.plain ? 0u : entry.items.size());
+        for (std::size_t i = 0; i < read.bar[e].items.size(); ++i) {
+            expect_english(read.bar[e].items[i].text, entry.items[i].english);
+        }
+    }
+}
+
+// The finder of German that the English window tests use knows the templates' German too.
+TEST(TemplateBytesInEnglish, TheGermanFinderTellsTheTemplatesGermanFromTheirEnglish) {
+    const DialogTemplate& main = *find_dialog_template(ids::kMainDialog);
+    const ControlTemplate& read_button = *find_control(main, ids::kReadButton);
+    const MenuEntryTemplate& first_menu = find_menu_template(ids::kMainMenu)->entries[0];
+    struct Case {
+        std::string_view german;
+        std::string_view english;
+    };
+    for (const Case& c :
+         {Case{read_button.german, read_button.english}, Case{main.caption, main.english_caption},
+          Case{first_menu.german, first_menu.english}}) {
+        SCOPED_TRACE(std::string(c.german));
+        EXPECT_EQ(test::german_in(c.english), "");
+        EXPECT_EQ(test::german_in(c.german).empty(), c.german == c.english);
+    }
 }
 
 TEST(Utf16Text, ConvertsTheProgramsTextsAndReplacesWhatIsMalformed) {
