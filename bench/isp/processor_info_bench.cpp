@@ -1,8 +1,9 @@
-// The whole "Prozessor-Info" command, run through the main window's command table against the
-// simulator on the real clock with the program's own monotonic tick clock, each time from the
-// state a Read leaves: the SPI link found and the firmware running. (The command leaves the
-// chip held in reset, so the firmware is restarted before each run, outside the time taken;
-// without that the next connection would wait out the UART handshake's read time-outs.)
+// The whole "Prozessor-Info" command, chosen from the menu of the program's own main window (its
+// handler and command table) against the simulator on the real clock with the program's own
+// monotonic tick clock, each time from the state a Read leaves: the SPI link found and the
+// firmware running. (The command leaves the chip held in reset, so the firmware is restarted
+// before each run, outside the time taken; without that the next connection would wait out the
+// UART handshake's read time-outs.)
 // Printed against its floor:
 //   waits: the adapter detection (2 x 150 ms) before the connection and in each session, the
 //          quick probe's three 5 ms pauses, in each session the delay calibration's 50 ms and
@@ -26,7 +27,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/main_window_commands.h"
+#include "app/shell.h"
 #include "core/program_state.h"
 #include "headless/headless_form.h"
 #include "headless/scripted_desktop.h"
@@ -63,25 +64,12 @@ const std::string kExpectedInfo =
     "Vendor Code: 1E\nPart Family: 93\nPart Number: 07\n\nLockbits: FF\nFuse HB: C1\n"
     "Fuse LB: 3F\n";
 
-class MainWindow : public vl::DialogHandler {
-  public:
-    explicit MainWindow(vl::ProgramState& state) : state_(state) {}
-    void on_init(vl::DialogWindow&) override {}
-    void on_command(vl::DialogWindow& window, int command) override {
-        vl::run_main_window_command(state_, window, command);
-    }
-
-  private:
-    vl::ProgramState& state_;
-};
-
-// The program on COM1 of a simulator: on the real clock with the program's own monotonic tick
-// clock, in virtual time with the simulator's.
+// The program on COM1 of a simulator, with its own main window handler: on the real clock with
+// the program's own monotonic tick clock, in virtual time with the simulator's.
 struct Program {
     explicit Program(vl::sim::SimOptions options)
         : sim(std::move(options)), state(sim.serial(), clock_of_run(), desktop) {
         vl::test::choose_port(state);
-        state.main_window = &form;
         form.init();
     }
     vl::TickClock& clock_of_run() {
@@ -100,7 +88,7 @@ struct Program {
     vl::posix::MonotonicTickClock real_clock;
     vl::headless::ScriptedDesktop desktop;
     vl::ProgramState state;
-    MainWindow handler{state};
+    vl::MainWindowHandler handler{state, vl::PortAtStart::GivenByFrontEnd};
     vl::headless::HeadlessForm form{vl::ids::kMainDialog, &handler};
 };
 
