@@ -22,6 +22,7 @@ class HeadlessForm : public DialogWindow {
 
     bool valid() const { return template_ != nullptr; }
     const DialogTemplate* dialog_template() const { return template_; }
+    // The caption a window shows, in the language of this run.
     std::string_view caption() const;
 
     // Runs the handler's start-up, as the window does when it is created.
