@@ -26,15 +26,15 @@ run: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target vlsetup
 	$(BUILD_DIR)/gui/vlsetup --simulate
 
-# The README's pictures of the main window after a Read, of the measurement dialog during a run
-# (also on a dark palette), of the update's question and progress and of the kept sets: the Qt
-# window tests save them in the build tree, from where they are copied to docs/.
-SCREENSHOTS = screenshot-main screenshot-speed screenshot-speed-dark screenshot-update-question \
-  screenshot-update-progress screenshot-kept-sets
+# The README's pictures of the main window after a Read (also in English), of the measurement
+# dialog during a run (also on a dark palette), of the update's question and progress and of the
+# kept sets: the Qt window tests save them in the build tree, from where they are copied to docs/.
+SCREENSHOTS = screenshot-main screenshot-main-en screenshot-speed screenshot-speed-dark \
+  screenshot-update-question screenshot-update-progress screenshot-kept-sets
 screenshot: build
 	rm -f $(SCREENSHOTS:%=$(BUILD_DIR)/screenshots/%.png)
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/gui/gui_tests \
-	  --gtest_filter='Time/Program.*/VirtualTime:SpeedPlot.GrowsWithEachWindowOfARunAndKeepsItAfterTheEnd:SpeedPlot.OnADarkPaletteThePropellerCurveStaysInSight:ProgramUpdate.*:ProgramKeptSets.*'
+	  --gtest_filter='Time/Program.*/VirtualTime:SpeedPlot.GrowsWithEachWindowOfARunAndKeepsItAfterTheEnd:SpeedPlot.OnADarkPaletteThePropellerCurveStaysInSight:ProgramUpdate.*:ProgramKeptSets.*:Scenes/EnglishProgram.*/EveryWindowAfterARead'
 	for s in $(SCREENSHOTS); do cp $(BUILD_DIR)/screenshots/$$s.png docs/$$s.png; done
 
 bench: build
