@@ -242,7 +242,7 @@ TEST(Win32Program, ReadFillsTheFormAsTheInMemoryFormAndAWriteCheckShowsItsRefusa
     ASSERT_EQ(user.boxes.size(), 1u);
     EXPECT_EQ(user.boxes[0].caption, expected.messages[0].caption);
     EXPECT_EQ(user.boxes[0].text, expected.messages[0].text);
-    EXPECT_EQ(user.boxes[0].text, kFullSpeedRange);
+    EXPECT_EQ(user.boxes[0].text, kFullSpeedRange.str());
     EXPECT_TRUE(user.boxes[0].owned_by_main_window);
     EXPECT_EQ(state.main_window, nullptr);
 }
