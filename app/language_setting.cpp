@@ -233,6 +233,11 @@ LanguageStart language_at_start(const std::optional<std::string>& lang_flag) {
     return start;
 }
 
+std::optional<Language> saved_language() {
+    const std::string path = language_settings_path();
+    return path.empty() ? std::nullopt : read_file_choice(path).language;
+}
+
 bool save_language(Language language, std::string& why) {
     const std::string config = user_config_directory();
     if (config.empty()) {

@@ -34,6 +34,9 @@ struct LanguageStart {
 // without following a link or waiting on a FIFO or a device, and only up to a small size.
 LanguageStart language_at_start(const std::optional<std::string>& lang_flag);
 
+// The language the settings file holds; nothing when there is none or the file cannot be used.
+std::optional<Language> saved_language();
+
 // Writes the language into the settings file (making its directories for this user), keeping
 // the file's other lines: replaced whole, never following a link. false with the reason in why
 // (in the language of the run) when that cannot be done.

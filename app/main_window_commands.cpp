@@ -3,6 +3,7 @@
 #include "app/help_menu.h"
 #include "app/kept_sets.h"
 #include "app/kept_sets_dialog.h"
+#include "app/language_dialog.h"
 #include "app/param_set_menu.h"
 #include "app/port_assignment.h"
 #include "app/port_choice.h"
@@ -65,6 +66,7 @@ constexpr CommandRow kMainWindowRows[] = {
     {ids::kMenuLoadParamSet, load_param_set},
     {ids::kMenuKeptSets, open_kept_sets},
     {ids::kMenuProcessorInfo, show_processor_info},
+    {ids::kMenuLanguage, open_language_choice},
     {ids::kGovernorSettingsButton, open_governor_dialog},
     {ids::kMenuSpeedMeasurement, open_speed_measurement},
 };

@@ -12,6 +12,7 @@ inline constexpr int kGovernorDialog = 1231;
 inline constexpr int kSpeedDialog = 1239;
 inline constexpr int kPortAssignDialog = 1250;
 inline constexpr int kKeptSetsDialog = 1270;
+inline constexpr int kLanguageDialog = 1280;
 
 // Commands every dialog knows: Enter and Escape / the close box.
 inline constexpr int kOk = 1;
@@ -64,6 +65,7 @@ inline constexpr int kMenuLoadParamSet = 1263;
 inline constexpr int kMenuKeptSets = 1264;
 inline constexpr int kMenuLockFunctions = 1202;
 inline constexpr int kMenuProcessorInfo = 1225;
+inline constexpr int kMenuLanguage = 1265;
 inline constexpr int kMenuSpeedMeasurement = 1238;
 inline constexpr int kMenuHelpFile = 1104;
 inline constexpr int kMenuServicePage = 1197;
@@ -109,5 +111,9 @@ inline constexpr int kKeptSetDifferences = 1272;
 inline constexpr int kKeptCompareButton = 1273;
 inline constexpr int kKeptLoadButton = 1274;
 inline constexpr int kKeptFolderButton = 1275;
+
+// Language dialog (1280): the language of the windows from the next start on.
+inline constexpr int kLanguageGerman = 1281;
+inline constexpr int kLanguageEnglish = 1282;
 
 }  // namespace vl::ids

@@ -35,6 +35,8 @@ static_assert(ids::kMenuCom1 + 7 == ids::kMenuCom8);
 constexpr auto kOptionItems = std::to_array<MenuItemTemplate>({
     {ids::kMenuLockFunctions, "Sperrfunktionen", "Lock Funktions", false, false},
     {ids::kMenuProcessorInfo, "Prozessor-Info", "Controller Info", false, false},
+    // Named in both languages, so that a reader of either finds it.
+    {ids::kMenuLanguage, "Sprache / Language", "Sprache / Language", false, false},
 });
 
 constexpr auto kHelpItems = std::to_array<MenuItemTemplate>({

@@ -11,6 +11,7 @@ const DialogTemplate& governor_dialog();
 const DialogTemplate& speed_dialog();
 const DialogTemplate& port_assign_dialog();
 const DialogTemplate& kept_sets_dialog();
+const DialogTemplate& language_dialog();
 const MenuTemplate& main_menu();
 
 }  // namespace vl::tables

@@ -50,14 +50,17 @@ const DialogTemplate* find_dialog_template(int dialog_id) {
             return &tables::port_assign_dialog();
         case ids::kKeptSetsDialog:
             return &tables::kept_sets_dialog();
+        case ids::kLanguageDialog:
+            return &tables::language_dialog();
         default:
             return nullptr;
     }
 }
 
 std::span<const int> dialog_template_ids() {
-    static constexpr int kIds[] = {ids::kMainDialog,  ids::kLockDialog,       ids::kGovernorDialog,
-                                   ids::kSpeedDialog, ids::kPortAssignDialog, ids::kKeptSetsDialog};
+    static constexpr int kIds[] = {
+        ids::kMainDialog,       ids::kLockDialog,     ids::kGovernorDialog, ids::kSpeedDialog,
+        ids::kPortAssignDialog, ids::kKeptSetsDialog, ids::kLanguageDialog};
     return kIds;
 }
 

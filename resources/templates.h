@@ -93,7 +93,7 @@ struct DialogTemplate {
     int enter_command = 0;
 };
 
-// Dialog templates 1227, 1230, 1231, 1239, 1250 and 1270; nullptr for any other number.
+// Dialog templates 1227, 1230, 1231, 1239, 1250, 1270 and 1280; nullptr for any other number.
 const DialogTemplate* find_dialog_template(int dialog_id);
 // The numbers of every dialog template, for checks that run over them all.
 std::span<const int> dialog_template_ids();
