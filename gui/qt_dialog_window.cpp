@@ -249,7 +249,70 @@ void QtDialogWindow::build_controls(QWidget* client) {
             items_[control.id] = Item{&control, i, widget};
         }
     }
+    fit_texts();
     name_controls();
+}
+
+namespace {
+
+// The kinds whose text stands on one line in their own place.
+bool has_one_line_text(ControlKind kind) {
+    return kind == ControlKind::Check || kind == ControlKind::Radio ||
+           kind == ControlKind::AutoRadio || kind == ControlKind::Button ||
+           kind == ControlKind::DefaultButton || kind == ControlKind::Label;
+}
+
+// The smallest font a text is shrunk to, as a share of the window's: still read at a glance.
+constexpr double kSmallestFontShare = 0.85;
+constexpr double kFontStep = 0.25;  // points
+
+}  // namespace
+
+// The places were made for the German texts; an English one may be longer. A control whose text
+// does not fit takes the free room to its right, up to the next control beside it or the edge of
+// its group box, and writes what still does not fit in a font up to a few points smaller.
+void QtDialogWindow::fit_texts() {
+    for (std::size_t i = 0; i < widgets_.size(); ++i) {
+        const ControlTemplate& control = template_->controls[i];
+        QWidget* widget = widgets_[i];
+        const auto* label = qobject_cast<QLabel*>(widget);
+        if (!has_one_line_text(control.kind) || (label != nullptr && label->wordWrap()) ||
+            widget->sizeHint().width() <= widget->width()) {
+            continue;
+        }
+        const int room = free_right_edge(i) - widget->x();
+        widget->resize(std::clamp(widget->sizeHint().width(), widget->width(), room),
+                       widget->height());
+        QFont font = widget->font();
+        const double smallest = font.pointSizeF() * kSmallestFontShare;
+        while (widget->sizeHint().width() > widget->width() && font.pointSizeF() > smallest) {
+            font.setPointSizeF(std::max(smallest, font.pointSizeF() - kFontStep));
+            widget->setFont(font);
+        }
+    }
+}
+
+// The right edge a control may reach: the left edge of the nearest control beside it on its
+// right (visible or not: a hidden one may show later), else the inner edge of its group box,
+// else the window's.
+int QtDialogWindow::free_right_edge(std::size_t index) const {
+    const ControlTemplate& control = template_->controls[index];
+    const QRect place = widgets_[index]->geometry();
+    const int margin = static_cast<int>(std::lround(2 * unit_x_));
+    const ControlTemplate* group =
+        control.group != kNoGroup ? find_control(*template_, control.group) : nullptr;
+    int edge = group != nullptr && contains(group->place, control.place)
+                   ? to_pixels(group->place).right() + 1 - margin
+                   : to_pixels({0, 0, template_->width, template_->height}).width() - margin;
+    for (std::size_t j = 0; j < widgets_.size(); ++j) {
+        const QRect other = widgets_[j]->geometry();
+        if (j != index && template_->controls[j].kind != ControlKind::GroupBox &&
+            other.left() > place.left() && other.top() <= place.bottom() &&
+            other.bottom() >= place.top()) {
+            edge = std::min(edge, other.left() - 1);
+        }
+    }
+    return std::max(edge, place.right() + 1);
 }
 
 // One maker per kind of control; every kind has its row.

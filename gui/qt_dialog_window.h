@@ -90,6 +90,8 @@ class QtDialogWindow : public QDialog, public DialogWindow {
     QWidget* make_group_box(const ControlTemplate& control, std::size_t index, QWidget* client);
     QWidget* make_plot(const ControlTemplate& control, std::size_t index, QWidget* client);
     void name_controls();
+    void fit_texts();
+    int free_right_edge(std::size_t index) const;
     void build_menu(const MenuTemplate& menu);
     QWidget* make_status_strip();
     void on_radio_clicked(std::size_t index, bool automatic, bool now_checked);

@@ -1,5 +1,5 @@
-// The windows look tidy at an ordinary and a large font (as on a high-DPI screen): every text
-// fits its control and no two controls overlap.
+// The windows look tidy at an ordinary and a large font (as on a high-DPI screen), in German and
+// in English: every text fits its control and no two controls overlap.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <QLineEdit>
 
 #include "gui/qt_dialog_window.h"
+#include "resources/texts.h"
 
 namespace vl::gui {
 namespace {
@@ -30,7 +31,10 @@ int needed_width(QWidget* widget) {
 
 TEST(Layout, TextsFitAndControlsDoNotOverlapAtOrdinaryAndLargeFonts) {
     const QFont original = QApplication::font();
-    for (int point_size : {9, 18}) {
+    for (const auto& [language, point_size] :
+         {std::pair{Language::German, 9}, std::pair{Language::German, 18},
+          std::pair{Language::English, 9}, std::pair{Language::English, 18}}) {
+        const LanguageScope scope(language);
         QFont font = original;
         font.setPointSize(point_size);
         QApplication::setFont(font);
@@ -46,7 +50,8 @@ TEST(Layout, TextsFitAndControlsDoNotOverlapAtOrdinaryAndLargeFonts) {
                 if (!control->start.visible) {
                     continue;
                 }
-                SCOPED_TRACE(std::to_string(point_size) + "pt " + std::to_string(dialog_id) + " " +
+                SCOPED_TRACE(std::string(code_of(language)) + " " + std::to_string(point_size) +
+                             "pt " + std::to_string(dialog_id) + " " +
                              widget->accessibleName().toStdString());
                 EXPECT_GE(widget->width(), needed_width(widget)) << "too narrow";
                 EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << "too low";
