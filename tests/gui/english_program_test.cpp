@@ -197,6 +197,8 @@ std::vector<Scene> scenes() {
              {"Load Parameter Set", ids::kMenuLoadParamSet, true, true},
              {"Open Update File", ids::kMenuUpdate, true, true},
              {"About", ids::kMenuAbout, true, true},
+             // The choice is tried but not kept: the dialog ends with Cancel.
+             {"Sprache / Language", ids::kMenuLanguage, true, true, {ids::kLanguageGerman}},
          }},
         {"AnUpdate",
          [](sim::SimOptions& options) { options.wiring = sim::Wiring::UartLink; },
