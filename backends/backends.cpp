@@ -1,6 +1,7 @@
 #include "backends/backends.h"
 
 #include "platform/file_system.h"
+#include "resources/texts.h"
 
 namespace vl {
 
@@ -8,14 +9,14 @@ SerialTraceFile::SerialTraceFile(SystemBackends& backends, const std::string& pa
     : backends_(backends) {
     const PathKind kind = path_kind(path, Links::Refuse);
     if (kind != PathKind::Missing && kind != PathKind::RegularFile) {
-        failure_ = "not a regular file; it is left as it is";
+        failure_ = text(TextId::LineTraceNotRegularFile);
         return;
     }
     file_ = std::fopen(path.c_str(), "w");
     if (file_ == nullptr) {
-        failure_ = "cannot be written";
+        failure_ = text(TextId::LineTraceNotWritable);
     } else if (!trace_serial_into(backends_, file_)) {
-        failure_ = "the serial port of this system keeps no trace";
+        failure_ = text(TextId::LineTraceNotKept);
     }
 }
 

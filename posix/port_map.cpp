@@ -3,6 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/filled_text.h"
+#include "resources/texts.h"
+
 namespace vl::posix {
 namespace {
 
@@ -111,16 +114,17 @@ SaveFailure read_for_change(const std::string& path, std::string& text, std::str
             text.clear();
             return SaveFailure::None;
         case FileErrorKind::Link:
-            reason = path + " is a symbolic link; it is not followed";
+            reason = filled_text(vl::text(TextId::LinePortsFileIsLink), {{"path", path}});
             break;
         case FileErrorKind::NotRegularFile:
-            reason = path + " is not a regular file";
+            reason = filled_text(vl::text(TextId::LinePortsFileNotRegular), {{"path", path}});
             break;
         case FileErrorKind::TooLarge:
-            reason = path + " is larger than 64 KiB";
+            reason = filled_text(vl::text(TextId::LinePortsFileTooLarge), {{"path", path}});
             break;
         default:
-            reason = "read " + path + ": " + error.message;
+            reason = filled_text(vl::text(TextId::LinePortsFileUnreadable),
+                                 {{"path", path}, {"reason", error.message}});
             break;
     }
     return SaveFailure::BadPortsFile;
@@ -129,7 +133,7 @@ SaveFailure read_for_change(const std::string& path, std::string& text, std::str
 SaveFailure write_for_change(const std::string& path, const std::string& text,
                              std::string& reason) {
     if (text.size() > kPortsFileReadLimit) {
-        reason = "the change would make " + path + " larger than 64 KiB";
+        reason = filled_text(vl::text(TextId::LinePortsFileWouldGrow), {{"path", path}});
         return SaveFailure::NotWritable;
     }
     const FileError error = replace_file(path, text);
@@ -139,7 +143,7 @@ SaveFailure write_for_change(const std::string& path, const std::string& text,
         case FileErrorKind::Link:
         case FileErrorKind::NotRegularFile:
             // Put there while the change was made; it stays as it is.
-            reason = path + " is not a regular file";
+            reason = filled_text(vl::text(TextId::LinePortsFileNotRegular), {{"path", path}});
             return SaveFailure::BadPortsFile;
         default:
             reason = error.message;
@@ -193,14 +197,16 @@ PortsFile read_ports_file(const std::string& start_directory) {
 
 std::string first_problem(const PortsFile& file) {
     if (!file.refusal.ok()) {
-        return file.path + ": " + file.refusal.message + "; it is not read";
+        return filled_text(vl::text(TextId::LinePortsFileNotRead),
+                           {{"path", file.path}, {"reason", file.refusal.message}});
     }
     if (file.ignored.empty()) {
         return "";
     }
     const IgnoredLine& line = file.ignored.front();
-    return file.path + ":" + std::to_string(line.number) +
-           (line.beyond_bound ? ": beyond 64 KiB; the rest is not read" : ": line ignored");
+    return filled_text(vl::text(line.beyond_bound ? TextId::LinePortsFileBeyondBound
+                                                  : TextId::LinePortsFileLineIgnored),
+                       {{"path", file.path}, {"line", std::to_string(line.number)}});
 }
 
 PortMap load_port_map(const std::string& start_directory) {
@@ -252,19 +258,20 @@ std::string with_port_assigned(std::string_view text, const std::string& port_na
 SaveFailure save_port_assignment(const std::string& start_directory, const std::string& port_name,
                                  const std::string& device_path, std::string& reason) {
     if (port_number(port_name) == 0) {
-        reason = "\"" + port_name + "\" is none of COM1 to COM8";
+        reason = filled_text(vl::text(TextId::LinePortsFileNoPortName), {{"port", port_name}});
         return SaveFailure::BadArguments;
     }
     if (!is_device_path(device_path)) {
         // The path is not repeated: it may hold control characters.
-        reason = "the device is no absolute path without blanks or control characters";
+        reason = std::string(vl::text(TextId::LinePortsFileNoDevicePath));
         return SaveFailure::BadArguments;
     }
     const std::string path = ports_file_path(start_directory);
     FileError lock_error;
     const auto lock = lock_for_change(path, lock_error);
     if (!lock) {
-        reason = "lock " + path + ": " + lock_error.message;
+        reason = filled_text(vl::text(TextId::LinePortsFileNotLocked),
+                             {{"path", path}, {"reason", lock_error.message}});
         return SaveFailure::NotWritable;
     }
     std::string text;

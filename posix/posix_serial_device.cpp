@@ -30,8 +30,8 @@ constexpr short kEndEvents = POLLERR | POLLHUP | POLLNVAL;
 // Set to anything but "" or "0", it traces each open, close and failure to stderr.
 constexpr const char* kDebugVariable = "VLSETUP_DEBUG";
 
-constexpr const char* kNotOpen = "port is not open";
-constexpr const char* kHungUp = "the line has hung up";
+constexpr TextId kNotOpen = TextId::LineSerialNotOpen;
+constexpr TextId kHungUp = TextId::LineSerialHungUp;
 
 bool debug_asked() {
     const char* value = std::getenv(kDebugVariable);
@@ -83,7 +83,7 @@ bool PosixSerialDevice::open(const std::string& name) {
     subject_ = "port \"" + name + "\"";
     const bool names_device = accept_device_paths_ && name.starts_with('/');
     if (names_device && !is_device_path(name)) {
-        return fail_with("port map", "no device path: it holds blanks or control characters");
+        return fail_with("port map", TextId::LineSerialNoDevicePath);
     }
     const PortsFile ports = names_device ? PortsFile{} : read_ports_file(start_directory_);
     if (!ports.usable()) {
@@ -92,7 +92,7 @@ bool PosixSerialDevice::open(const std::string& name) {
     }
     const auto path = names_device ? std::optional(name) : device_path_for(name, ports.map);
     if (!path) {
-        return fail_with("port map", "no device for this port name");
+        return fail_with("port map", TextId::LineSerialNoDevice);
     }
     subject_ += " (" + *path + ")";
     const int fd = ::open(path->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -235,7 +235,7 @@ bool PosixSerialDevice::set_line_settings(const LineSettings& settings) {
         return fail("tcgetattr");
     }
     if (!apply_line_settings(settings, wanted)) {
-        return fail_with("set_line_settings", "no terminal line has this rate or frame");
+        return fail_with("set_line_settings", TextId::LineSerialNoSuchLine);
     }
     termios seen{};
     if (::tcsetattr(fd_, TCSANOW, &wanted) != 0) {
@@ -245,7 +245,7 @@ bool PosixSerialDevice::set_line_settings(const LineSettings& settings) {
         return fail("tcgetattr");
     }
     if (!same_line_settings(wanted, seen)) {
-        return fail_with("tcsetattr", "the driver did not take every setting");
+        return fail_with("tcsetattr", TextId::LineSerialSettingsNotTaken);
     }
     int lowered = 0;
     if (settings.dtr_control == ModemLineControl::Disable) {
@@ -419,8 +419,8 @@ bool PosixSerialDevice::fail(const char* call) {
     return record(system_failure(call, errno));
 }
 
-bool PosixSerialDevice::fail_with(const char* call, const char* reason) {
-    return record(SerialError{call, 0, reason});
+bool PosixSerialDevice::fail_with(const char* call, TextId reason) {
+    return record(SerialError{call, 0, std::string(text(reason))});
 }
 
 bool PosixSerialDevice::record(SerialError error) {

@@ -14,6 +14,7 @@
 
 #include "platform/serial_device.h"
 #include "posix/terminal_restore.h"
+#include "resources/texts.h"
 
 namespace vl::posix {
 
@@ -84,9 +85,9 @@ class PosixSerialDevice : public SerialDevice {
     std::optional<short> wait_for(short events, int64_t deadline_ns);
 
     // Each keeps a failure as last_error, traces it and returns false: call with the errno it
-    // left, call with the port's own reason, or a failure already made.
+    // left, call with the port's own reason (a catalogue text), or a failure already made.
     bool fail(const char* call);
-    bool fail_with(const char* call, const char* reason);
+    bool fail_with(const char* call, TextId reason);
     bool record(SerialError error);
     // A best-effort call that failed with errno: traced, not kept.
     void note_ignored(const char* call);

@@ -46,12 +46,14 @@ function allowed_folders(f) {
     if (f == "params" || f == "update" || f == "isp" || f == "motor")
         return f " " subsystems_below_commands
     if (f == "app") return subsystems
-    # The backends implement the platform interfaces; the headless form is built from the
-    # dialog templates.
-    if (f == "posix" || f == "win32" || f == "sim") return f " platform"
+    # The backends implement the platform interfaces; the reasons the serial port and the ports
+    # file give the user are catalogue texts with their facts filled in. The headless form is
+    # built from the dialog templates.
+    if (f == "posix" || f == "win32") return f " platform core resources"
+    if (f == "sim") return f " platform"
     if (f == "headless") return "headless platform resources"
     # The backends of the system, made once for the front ends: one of each interface.
-    if (f == "backends") return "backends core platform posix win32"
+    if (f == "backends") return "backends core platform resources posix win32"
     # Front ends wire backends into the state and run the subsystems; only gui/ is Qt. The
     # native Win32 window is a front end beside gui/.
     if (f == "gui" || f == "cli" || f == "vlupd" || f == "win32gui")
