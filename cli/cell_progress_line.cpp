@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/cell_progress.h"
+#include "core/filled_text.h"
+#include "resources/texts.h"
 
 namespace vl::cli {
 
@@ -40,7 +42,9 @@ void CellProgressLine::cells_done(int done, int total) {
     if (!shown_) {
         return;
     }
-    const std::string count = std::to_string(done) + " of " + std::to_string(total) + " cells";
+    const std::string count =
+        filled_text(text(TextId::CliCellsDone),
+                    {{"done", std::to_string(done)}, {"total", std::to_string(total)}});
     if (bar_) {
         const int filled = done * kBarWidth / total;
         err_ << '\r' << '[' << std::string(filled, '#') << std::string(kBarWidth - filled, ' ')

@@ -16,16 +16,19 @@
 #include "controller/controller_identity.h"
 #include "controller/settings_file.h"
 #include "controller/unfinished_update.h"
+#include "core/filled_text.h"
 #include "link/link_session.h"
 #include "params/param_set.h"
 #include "params/param_set_form.h"
 #include "params/write_parameters.h"
 #include "resources/ids.h"
+#include "resources/texts.h"
 
 namespace vl::cli {
 namespace {
 
 constexpr const char* kSimulatedPort = "COM1";
+constexpr std::string_view kProgramPrefix = "vlsetup-cli: ";
 
 // --- Set files --------------------------------------------------------------------------
 
@@ -84,13 +87,20 @@ int detect(const CliOptions& o, CliEnvironment& env, CliSession& session) {
     if (o.json) {
         print_json(env, result);
     } else {
-        env.out << "adapter: found\nlink: " << result["link"].get<std::string>() << '\n';
+        env.out << text(TextId::CliAdapterFound) << '\n'
+                << filled_text(text(TextId::CliLink), {{"link", result["link"].get<std::string>()}})
+                << '\n';
         if (spi) {
-            env.out << "device code: " << hex_byte(kDeviceCodeVarlo) << '\n';
+            env.out << filled_text(text(TextId::CliDeviceCode),
+                                   {{"code", hex_byte(kDeviceCodeVarlo)}})
+                    << '\n';
         }
-        env.out << "version: " << state.identity.version_text << " (version word "
-                << hex_word(static_cast<unsigned>(state.identity.version_word)) << ", type bits "
-                << hex_byte(state.identity.type_bits) << ")\n";
+        env.out << filled_text(
+                       text(TextId::CliVersion),
+                       {{"word", hex_word(static_cast<unsigned>(state.identity.version_word))},
+                        {"bits", hex_byte(state.identity.type_bits)},
+                        {"version", state.identity.version_text}})
+                << '\n';
     }
     if (identity != IdentityCheck::Accepted) {
         env.err << "detect: " << identity_refusal_text(identity) << '\n';
@@ -102,14 +112,14 @@ int detect(const CliOptions& o, CliEnvironment& env, CliSession& session) {
 int read(const CliOptions& o, CliEnvironment& env, CliSession& session) {
     if (const std::string refusal = o.output.empty() ? "" : output_place_refusal(o.output);
         !refusal.empty()) {
-        env.err << "cannot save the set: " << refusal << '\n';
+        env.err << filled_text(text(TextId::CliCannotSaveSet), {{"why", refusal}}) << '\n';
         return kExitCannotCreate;
     }
     if (const int status = read_controller(session); status != kExitOk) {
         return status;
     }
     if (const std::string reason = set_not_kept(session); !reason.empty()) {
-        env.err << "warning: the set read is not among the kept sets: " << reason << '\n';
+        env.err << filled_text(text(TextId::CliSetReadNotKept), {{"why", reason}}) << '\n';
     }
     const ParamSet set = param_set_from_form(session.state, session.form);
     if (o.output.empty()) {
@@ -122,13 +132,15 @@ int read(const CliOptions& o, CliEnvironment& env, CliSession& session) {
     }
     std::string error;
     if (!save_param_set_file(o.output, param_set_json(set), error)) {
-        env.err << "cannot save the set: " << error << '\n';
+        env.err << filled_text(text(TextId::CliCannotSaveSet), {{"why", error}}) << '\n';
         return kExitCannotCreate;
     }
     if (o.json) {
         print_json(env, Json{{"saved", o.output}, {"version", set.source.version_text}});
     }
-    note(o, env, "set of " + set.source.version_text + " saved to " + o.output);
+    note(o, env,
+         filled_text(text(TextId::CliSetSaved),
+                     {{"version", set.source.version_text}, {"file", o.output}}));
     return kExitOk;
 }
 
@@ -152,7 +164,8 @@ int read_and_show_set(const CliOptions& o, CliEnvironment& env, CliSession& sess
     }
     if (refusal) {
         env.err << o.file << ": " << refusal->text()
-                << (refusal->field == "controller" ? " (--force writes it anyway)" : "") << '\n';
+                << (refusal->field == "controller" ? text(TextId::CliForceWritesAnyway) : "")
+                << '\n';
         return kExitRefused;
     }
     return kExitOk;
@@ -197,14 +210,16 @@ int write(const CliOptions& o, CliEnvironment& env, CliSession& session) {
         // The box names the field as the window labels it; the set's key goes with it.
         const auto key = param_set_key_of_control(session.form.focused_item());
         if (session.outcome().failure == Failure::ValueRefused && key) {
-            env.err << o.file << ": the value refused is " << *key << '\n';
+            env.err << filled_text(text(TextId::CliValueRefusedIs),
+                                   {{"key", *key}, {"file", o.file}})
+                    << '\n';
         }
         return status;
     }
     if (o.json) {
         print_json(env, Json{{"written", o.file}});
     }
-    note(o, env, o.file + " written");
+    note(o, env, filled_text(text(TextId::CliWritten), {{"file", o.file}}));
     return kExitOk;
 }
 
@@ -228,10 +243,18 @@ int diff(const CliOptions& o, CliEnvironment& env, CliSession& session) {
         print_json(env, Json{{"equal", differences.empty()}, {"differences", list}});
     } else {
         for (const SetDifference& d : differences) {
-            env.out << d.field << ": file " << d.expected << ", controller " << d.actual << '\n';
+            // The set file's own value last: a "{...}" in it stays as it is.
+            env.out << filled_text(
+                           text(TextId::CliDifference),
+                           {{"field", d.field}, {"actual", d.actual}, {"expected", d.expected}})
+                    << '\n';
         }
     }
     return differences.empty() ? kExitOk : kExitDiffers;
+}
+
+std::string_view lock_state(bool locked) {
+    return text(locked ? TextId::CliLocked : TextId::CliAllowed);
 }
 
 // The lock dialog as its user would work it: Lesen, the chosen boxes ticked or cleared,
@@ -263,8 +286,11 @@ int lock(const CliOptions& o, CliEnvironment& env, CliSession& session, bool loc
         print_json(env, Json{{"rc_setup_locked", rc_setup_locked(lock_byte)},
                              {"test_program_locked", test_program_locked(lock_byte)}});
     } else {
-        env.out << "rc setup: " << (rc_setup_locked(lock_byte) ? "locked" : "allowed") << '\n'
-                << "test program: " << (test_program_locked(lock_byte) ? "locked" : "allowed")
+        env.out << filled_text(text(TextId::CliRcSetupLock),
+                               {{"state", lock_state(rc_setup_locked(lock_byte))}})
+                << '\n'
+                << filled_text(text(TextId::CliTestProgramLock),
+                               {{"state", lock_state(test_program_locked(lock_byte))}})
                 << '\n';
     }
     return kExitOk;
@@ -283,7 +309,7 @@ std::string lock_usage_problem(const CliOptions& o) {
     if (o.rc_setup || o.test_program) {
         return {};
     }
-    return o.command + " needs --rc-setup and/or --test-program";
+    return filled_text(text(TextId::CliLockNeedsChoice), {{"command", o.command}});
 }
 
 // --- Commands without the controller -----------------------------------------------------
@@ -293,36 +319,42 @@ Json optional_text(const std::optional<std::string>& text) {
 }
 
 void print_port_text(CliEnvironment& env, const PortReport& r) {
-    env.out << r.port << "  " << r.device << (r.from_ports_file ? " (vlsetup.ports)" : "") << ": ";
+    env.out << r.port << "  " << r.device
+            << (r.from_ports_file ? text(TextId::CliFromPortsFile) : "") << ": ";
     if (!r.exists) {
-        env.out << "missing\n";
+        env.out << text(TextId::CliPortMissing) << '\n';
         return;
     }
-    env.out << "present";
+    env.out << text(TextId::CliPortPresent);
     if (r.by_id) {
         env.out << ", " << *r.by_id;
     }
     if (r.usb) {
-        env.out << ", USB " << *r.usb;
+        env.out << filled_text(text(TextId::CliPortUsb), {{"usb", *r.usb}});
     }
-    env.out << (r.may_open ? ", may open" : ", no permission");
-    env.out << (r.held_by ? ", held by " + *r.held_by : ", free") << '\n';
+    env.out << text(r.may_open ? TextId::CliPortMayOpen : TextId::CliPortNoPermission);
+    env.out << (r.held_by ? filled_text(text(TextId::CliPortHeldBy), {{"holder", *r.held_by}})
+                          : std::string(text(TextId::CliPortFree)))
+            << '\n';
 }
 
 int assign(const CliOptions& o, CliEnvironment& env) {
     std::string error;
     switch (assign_port(env.start_directory, o.assign[0], o.assign[1], error)) {
         case AssignResult::Done:
-            note(o, env, o.assign[0] + " now opens " + o.assign[1]);
+            note(o, env,
+                 filled_text(text(TextId::CliPortAssigned),
+                             {{"port", o.assign[0]}, {"device", o.assign[1]}}));
             return kExitOk;
         case AssignResult::BadArguments:
-            env.err << "vlsetup-cli: ports --assign: " << error << '\n';
+            env.err << kProgramPrefix << "ports --assign: " << error << '\n';
             return kExitUsage;
         case AssignResult::BadPortsFile:
             env.err << error << '\n';
             return kExitBadPortsFile;
         case AssignResult::NotWritable:
-            env.err << "cannot write " << ports_file_path(env.start_directory) << ": " << error
+            env.err << filled_text(text(TextId::CliCannotWrite),
+                                   {{"why", error}, {"file", ports_file_path(env.start_directory)}})
                     << '\n';
             return kExitCannotCreate;
     }
@@ -339,13 +371,16 @@ std::optional<std::string> chosen_port(const CliOptions& o, const CliEnvironment
         return std::nullopt;
     }
     FileError refused;
-    const std::optional<std::string> text = saved_port_text(env.start_directory, refused);
-    if (text && serial_port_number(*text) != 0) {
-        return text;
+    const std::optional<std::string> saved = saved_port_text(env.start_directory, refused);
+    if (saved && serial_port_number(*saved) != 0) {
+        return saved;
     }
     if (!refused.ok() && refused.kind != FileErrorKind::NotFound) {
-        env.err << "vlsetup-cli: " << settings_file_path(env.start_directory) << ": "
-                << refused.message << "; it is not read\n";
+        env.err << kProgramPrefix
+                << filled_text(text(TextId::CliSettingsFileNotRead),
+                               {{"why", refused.message},
+                                {"file", settings_file_path(env.start_directory)}})
+                << '\n';
     }
     if (o.simulate) {
         return kSimulatedPort;
@@ -389,7 +424,7 @@ int run_ports(const CliOptions& o, CliEnvironment& env) {
 
 int run_sets(const CliOptions& o, CliEnvironment& env) {
     if (env.sets_directory.empty()) {
-        env.err << "vlsetup-cli: neither XDG_STATE_HOME nor HOME names a directory for sets\n";
+        env.err << kProgramPrefix << text(TextId::CliNoSetsDirectory) << '\n';
         return kExitNoInput;
     }
     const std::vector<KeptSet> sets = list_kept_sets(env.sets_directory);
@@ -403,16 +438,20 @@ int run_sets(const CliOptions& o, CliEnvironment& env) {
         print_json(env, Json{{"directory", env.sets_directory}, {"sets", list}});
     } else {
         for (const KeptSet& kept : sets) {
-            env.out << kept.path << (kept.readable ? "" : "  (not a readable set)") << '\n';
+            env.out << kept.path << (kept.readable ? "" : text(TextId::CliNotAReadableSet)) << '\n';
         }
     }
     // Why each file that is no set was passed over, one line each beside the list.
     for (const KeptSet& kept : sets) {
         if (!kept.readable) {
-            env.err << kept.path << ": skipped: " << kept.refusal << '\n';
+            env.err << filled_text(text(TextId::CliSetSkipped),
+                                   {{"why", kept.refusal}, {"file", kept.path}})
+                    << '\n';
         }
     }
-    note(o, env, std::to_string(sets.size()) + " sets in " + env.sets_directory);
+    note(o, env,
+         filled_text(text(TextId::CliSetsCount),
+                     {{"count", std::to_string(sets.size())}, {"directory", env.sets_directory}}));
     return kExitOk;
 }
 
@@ -446,7 +485,9 @@ const CliCommand* find_cli_command(std::string_view name) {
 int run_session_command(const CliOptions& o, CliEnvironment& env, CliSession& session) {
     const CliCommand* command = find_cli_command(o.command);
     if (command == nullptr || command->on_session == nullptr) {
-        env.err << "vlsetup-cli: unknown command " << o.command << '\n';
+        env.err << kProgramPrefix
+                << filled_text(text(TextId::CliUnknownCommandName), {{"command", o.command}})
+                << '\n';
         return kExitUsage;
     }
     // A long Read or Write (behind a USB adapter) shows its cells on the progress line.

@@ -9,8 +9,10 @@
 #include "cli/cli_session.h"
 #include "cli/exit_status.h"
 #include "core/decimal_text.h"
+#include "core/filled_text.h"
 #include "platform/file_system.h"
 #include "resources/ids.h"
+#include "resources/texts.h"
 
 namespace vl::cli {
 
@@ -41,7 +43,7 @@ inline std::string output_place_refusal(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     if (path_kind(directory, Links::Follow) != PathKind::Directory) {
-        return directory + " is no directory";
+        return filled_text(text(TextId::CliNoDirectory), {{"directory", directory}});
     }
     return "";
 }
@@ -63,8 +65,8 @@ inline int require_set_kept(CliEnvironment& env, const CliSession& session, std:
     if (reason.empty()) {
         return kExitOk;
     }
-    env.err << what << ": the controller's current set cannot be kept (" << reason
-            << "); nothing was changed\n";
+    env.err << filled_text(text(TextId::CliSetCannotBeKept), {{"command", what}, {"why", reason}})
+            << '\n';
     return kExitCannotCreate;
 }
 

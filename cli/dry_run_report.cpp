@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "core/filled_text.h"
+
 namespace vl::cli {
 namespace {
 
@@ -44,8 +46,9 @@ std::string dry_run_text(const DryRunReport& report) {
         text += field.field + ": " + field.expected + std::string(kArrow) + field.actual + "\n";
     }
     for (const CellChange& cell : report.cells) {
-        text += "  cell " + std::to_string(cell.address) + ": " + held_text(cell.held) +
-                std::string(kArrow) + hex_byte(cell.written) + "\n";
+        text += filled_text(vl::text(TextId::CliDryRunCell),
+                            {{"address", std::to_string(cell.address)}}) +
+                held_text(cell.held) + std::string(kArrow) + hex_byte(cell.written) + "\n";
     }
     return text;
 }

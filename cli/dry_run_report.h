@@ -12,6 +12,7 @@
 #include "core/command_outcome.h"
 #include "params/param_set.h"
 #include "params/write_parameters.h"
+#include "resources/texts.h"
 
 namespace vl::cli {
 
@@ -33,7 +34,7 @@ struct DryRunReport {
                                           const std::vector<CellRead>& cells_read,
                                           const std::vector<CellWrite>& stored);
 
-inline constexpr std::string_view kNothingWouldChange = "nothing would change";
+inline constexpr Text kNothingWouldChange{TextId::CliNothingWouldChange};
 
 [[nodiscard]] std::string dry_run_text(const DryRunReport& report);
 // {"dry_run": true, "changes": [{"field", "controller", "set"}], "changed_cells": [{"address",

@@ -2,25 +2,12 @@
 
 #include <cerrno>
 
+#include "resources/texts.h"
+
 namespace vl::cli {
 
 std::string_view exit_code_table() {
-    return "Exit codes:\n"
-           "   0  success (diff: controller and set are equal)\n"
-           "   1  diff: controller and set differ\n"
-           "  64  bad command line\n"
-           "  65  value refused or malformed file\n"
-           "  66  input file missing\n"
-           "  69  no adapter or no controller\n"
-           "  73  output not writable\n"
-           "  74  I/O error on the port\n"
-           "  75  port held by another program\n"
-           "  76  the controller answered wrongly (write mismatch, wrong device)\n"
-           "  77  no permission for the port\n"
-           "  78  bad vlsetup.ports\n"
-           " 129  update stopped by SIGHUP after the page in flight (firmware incomplete)\n"
-           " 130  the same by SIGINT (Ctrl-C)\n"
-           " 143  the same by SIGTERM\n";
+    return text(TextId::CliExitCodes);
 }
 
 int port_failure_status(const SerialError& error) {

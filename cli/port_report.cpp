@@ -1,7 +1,9 @@
 #include "cli/port_report.h"
 
+#include "core/filled_text.h"
 #include "core/printable_text.h"
 #include "posix/port_map.h"
+#include "resources/texts.h"
 
 namespace vl::cli {
 namespace {
@@ -66,13 +68,16 @@ std::vector<std::string> ports_file_problems(const std::string& start_directory)
     const posix::PortsFile file = posix::read_ports_file(start_directory);
     std::vector<std::string> problems;
     if (!file.refusal.ok()) {
-        problems.push_back(file.path + ": not a readable regular file; the default ports apply");
+        problems.push_back(
+            filled_text(text(TextId::CliPortsFileUnreadable), {{"file", file.path}}));
     }
     for (const posix::IgnoredLine& line : file.ignored) {
         const std::string where = file.path + ':' + std::to_string(line.number);
-        problems.push_back(line.beyond_bound
-                               ? where + ": beyond 64 KiB; the rest of the file is ignored"
-                               : where + ": line ignored: " + printable_text(line.text));
+        problems.push_back(
+            line.beyond_bound
+                ? filled_text(text(TextId::CliPortsFileBeyondBound), {{"where", where}})
+                : filled_text(text(TextId::CliPortsFileLineIgnored),
+                              {{"where", where}, {"line", printable_text(line.text)}}));
     }
     return problems;
 }
@@ -84,12 +89,11 @@ std::string ports_file_path(const std::string& start_directory) {
 AssignResult assign_port(const std::string& start_directory, const std::string& port,
                          const std::string& device, std::string& error) {
     if (posix::parse_port_map(port + " /").empty()) {
-        error = "\"" + printable_text(port) + "\" is none of COM1 to COM8";
+        error = filled_text(text(TextId::CliNotAComPort), {{"port", printable_text(port)}});
         return AssignResult::BadArguments;
     }
     if (!posix::is_device_path(device)) {
-        error = "\"" + printable_text(device) +
-                "\" is no absolute path without blanks or control characters";
+        error = filled_text(text(TextId::CliNotADevicePath), {{"device", printable_text(device)}});
         return AssignResult::BadArguments;
     }
     switch (posix::save_port_assignment(start_directory, port, device, error)) {

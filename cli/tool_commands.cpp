@@ -8,10 +8,12 @@
 
 #include "cli/cli_output.h"
 #include "cli/exit_status.h"
+#include "core/filled_text.h"
 #include "isp/isp_texts.h"
 #include "isp/processor_info.h"
 #include "motor/motor_texts.h"
 #include "motor/speed_measurement.h"
+#include "resources/texts.h"
 #include "update/update_file.h"
 #include "update/update_messages.h"
 
@@ -65,13 +67,13 @@ std::optional<std::string_view> not_an_update_file(const std::string& path) {
     std::error_code failed;
     const fs::file_status status = fs::status(path, failed);
     if (!fs::exists(status)) {
-        return "no such file";
+        return text(TextId::CliNoSuchFile);
     }
     if (fs::is_directory(status)) {
-        return "a directory, not an update file";
+        return text(TextId::CliDirectoryNotUpdateFile);
     }
     if (!fs::is_regular_file(status)) {
-        return "not a regular file (a FIFO, socket or device), not an update file";
+        return text(TextId::CliNotRegularUpdateFile);
     }
     return std::nullopt;
 }
@@ -184,14 +186,14 @@ int update_firmware(const CliOptions& o, CliEnvironment& env, CliSession& sessio
         print_json(env, Json{{"file", o.file}, {"started", started}});
     }
     if (started) {
-        note(o, env, "update: " + o.file + " programmed");
+        note(o, env, filled_text(text(TextId::CliUpdateProgrammed), {{"file", o.file}}));
         return kExitOk;
     }
     if (o.dry_run) {
-        note(o, env, "update: " + o.file + " fits this controller; not started (--dry-run)");
+        note(o, env, filled_text(text(TextId::CliUpdateFits), {{"file", o.file}}));
         return kExitOk;
     }
-    env.err << "update: not started; no page was touched: confirm the update with --yes\n";
+    env.err << text(TextId::CliUpdateNotConfirmed) << '\n';
     return kExitRefused;
 }
 
@@ -236,9 +238,13 @@ void print_window(const CliOptions& o, CliEnvironment& env, int number, const Sp
                 << std::endl;
         return;
     }
-    env.out << "window " << number << ": electrical " << w.electrical_rpm << " U/min ("
-            << w.electrical_hz << " Hz), motor " << w.motor_rpm << " U/min, propeller "
-            << w.rotor_rpm << " U/min" << std::endl;
+    env.out << filled_text(text(TextId::CliMeasureWindow),
+                           {{"number", std::to_string(number)},
+                            {"electrical_rpm", std::to_string(w.electrical_rpm)},
+                            {"electrical_hz", std::to_string(w.electrical_hz)},
+                            {"motor_rpm", std::to_string(w.motor_rpm)},
+                            {"rotor_rpm", std::to_string(w.rotor_rpm)}})
+            << std::endl;
 }
 
 // The measurement's windows and countdown as they come, and the stop once the windows cover the
@@ -295,7 +301,9 @@ int measure_speed(const CliOptions& o, CliEnvironment& env, CliSession& session)
     }
     // No window at all: the motor never ran long enough to be measured.
     if (outcome.speed_windows.empty()) {
-        env.err << "measure: the motor did not start within " << kMotorWaitSeconds << " s\n";
+        env.err << filled_text(text(TextId::CliMotorDidNotStart),
+                               {{"seconds", std::to_string(kMotorWaitSeconds)}})
+                << '\n';
         return kExitNoDevice;
     }
     return status;

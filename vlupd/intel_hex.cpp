@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/filled_text.h"
+#include "resources/texts.h"
 #include "update/update_file.h"
 
 namespace vl::pack {
@@ -24,8 +26,9 @@ constexpr std::size_t kAddressWordBytes = 2;
 constexpr std::size_t kStartAddressBytes = 4;
 constexpr uint32_t kAddressSpace = kHighestLoadAddress + 1;
 
-std::string at_line(int line, const std::string& what) {
-    return "line " + std::to_string(line) + ": " + what;
+std::string at_line(int line, std::string_view what) {
+    return filled_text(text(TextId::VlupdHexAtLine),
+                       {{"line", std::to_string(line)}, {"what", what}});
 }
 
 std::string hex_text(uint32_t value, int digits) {
@@ -65,11 +68,11 @@ class HexReader {
                 return take_data(data, length, offset, number);
             case kEndOfFile:
                 ended_ = true;
-                return length == 0 ? "" : at_line(number, "an end-of-file record holds no data");
+                return length == 0 ? "" : at_line(number, text(TextId::VlupdHexEndHoldsData));
             case kExtendedSegmentAddress:
             case kExtendedLinearAddress:
                 if (length != kAddressWordBytes) {
-                    return at_line(number, "an extended address record holds two bytes");
+                    return at_line(number, text(TextId::VlupdHexExtendedAddressBytes));
                 }
                 segmented_ = type == kExtendedSegmentAddress;
                 base_ = (static_cast<uint32_t>(data[0]) << 8 | data[1]) << (segmented_ ? 4 : 16);
@@ -79,9 +82,10 @@ class HexReader {
                 // Where a program starts is fixed by the controller; the record has no effect.
                 return length == kStartAddressBytes
                            ? ""
-                           : at_line(number, "a start address record holds four bytes");
+                           : at_line(number, text(TextId::VlupdHexStartAddressBytes));
             default:
-                return at_line(number, "record type " + hex_text(type, 2) + " is not known");
+                return at_line(number, filled_text(text(TextId::VlupdHexUnknownType),
+                                                   {{"type", hex_text(type, 2)}}));
         }
     }
 
@@ -100,22 +104,23 @@ class HexReader {
   private:
     static std::string decode(std::string_view line, std::vector<uint8_t>& record) {
         if (line[0] != ':') {
-            return "a record starts with \":\"";
+            return std::string(text(TextId::VlupdHexNoColon));
         }
         const std::string_view digits = line.substr(1);
         if (digits.size() % 2 != 0) {
-            return "a record has an even number of hexadecimal digits";
+            return std::string(text(TextId::VlupdHexOddDigits));
         }
         for (std::size_t at = 0; at < digits.size(); at += 2) {
             const std::optional<int> high = hex_digit_value(digits[at]);
             const std::optional<int> low = hex_digit_value(digits[at + 1]);
             if (!high || !low) {
-                return "\"" + std::string(digits.substr(at, 2)) + "\" is not a hexadecimal byte";
+                return filled_text(text(TextId::VlupdHexNotHexByte),
+                                   {{"digits", digits.substr(at, 2)}});
             }
             record.push_back(static_cast<uint8_t>(*high << 4 | *low));
         }
         if (record.size() < kRecordFrameBytes || record.size() != record[0] + kRecordFrameBytes) {
-            return "the record's length does not match its byte count";
+            return std::string(text(TextId::VlupdHexLengthMismatch));
         }
         uint8_t sum = 0;
         for (std::size_t at = 0; at + 1 < record.size(); ++at) {
@@ -123,7 +128,9 @@ class HexReader {
         }
         const auto expected = static_cast<uint8_t>(0x100 - sum);
         if (record.back() != expected) {
-            return "checksum " + hex_text(record.back(), 2) + " should be " + hex_text(expected, 2);
+            return filled_text(
+                text(TextId::VlupdHexChecksum),
+                {{"found", hex_text(record.back(), 2)}, {"expected", hex_text(expected, 2)}});
         }
         return "";
     }
@@ -134,14 +141,15 @@ class HexReader {
             const uint32_t address =
                 segmented_ ? base_ + ((offset + i) & 0xFFFF) : base_ + offset + i;
             if (address > kHighestLoadAddress) {
-                return at_line(number, "address " + hex_text(address, 4) +
-                                           " is outside program memory (0000 to " +
-                                           hex_text(kHighestLoadAddress, 4) + ")");
+                return at_line(number,
+                               filled_text(text(TextId::VlupdHexOutsideMemory),
+                                           {{"address", hex_text(address, 4)},
+                                            {"highest", hex_text(kHighestLoadAddress, 4)}}));
             }
             if (line_of_[address] != 0) {
-                return at_line(number, "address " + hex_text(address, 4) +
-                                           " is given twice (first on line " +
-                                           std::to_string(line_of_[address]) + ")");
+                return at_line(number, filled_text(text(TextId::VlupdHexGivenTwice),
+                                                   {{"address", hex_text(address, 4)},
+                                                    {"line", std::to_string(line_of_[address])}}));
             }
             line_of_[address] = number;
             image_[address] = data[i];
@@ -161,7 +169,7 @@ class HexReader {
 
 HexResult read_intel_hex(std::string_view text) {
     if (text.empty()) {
-        return {{}, "the file is empty"};
+        return {{}, std::string(vl::text(TextId::VlupdHexEmpty))};
     }
     HexReader reader;
     int number = 0;
@@ -178,11 +186,11 @@ HexResult read_intel_hex(std::string_view text) {
         }
     }
     if (!reader.ended()) {
-        return {{}, at_line(number, "the file ends without an end-of-file record")};
+        return {{}, at_line(number, vl::text(TextId::VlupdHexNoEnd))};
     }
     std::vector<LoadByte> bytes = reader.bytes();
     if (bytes.empty()) {
-        return {{}, "the file holds no data"};
+        return {{}, std::string(vl::text(TextId::VlupdHexNoData))};
     }
     return {bytes, ""};
 }

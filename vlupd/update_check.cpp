@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "controller/controller_identity.h"
+#include "core/filled_text.h"
+#include "resources/texts.h"
 #include "update/update_messages.h"
 
 namespace vl::pack {
@@ -21,7 +23,7 @@ std::string hex4(int value) {
 }
 
 std::string version_text(const std::optional<int>& version) {
-    return version ? hex4(*version) : "none";
+    return version ? hex4(*version) : std::string(text(TextId::VlupdNone));
 }
 
 // A version of the name can name a controller the program updates.
@@ -32,19 +34,18 @@ bool names_updatable(const std::optional<int>& version) {
 std::string fault_text(RecordFault fault) {
     switch (fault) {
         case RecordFault::NoSeparator:
-            return "no \":\" at position 4";
+            return std::string(text(TextId::VlupdFaultNoSeparator));
         case RecordFault::InvalidCharacter:
-            return "a character outside \"0\" to \"F\" at positions 0 to 8, or the line is "
-                   "too short";
+            return std::string(text(TextId::VlupdFaultInvalidCharacter));
         case RecordFault::NotHexDigit:
-            return "a character of \":;<=>?@\" in the address or the data byte";
+            return std::string(text(TextId::VlupdFaultNotHexDigit));
         case RecordFault::PageOutOfRange:
-            return "an address on a page above " + std::to_string(kHighestUpdatePage) +
-                   ", beyond the flash";
+            return filled_text(text(TextId::VlupdFaultPageOutOfRange),
+                               {{"page", std::to_string(kHighestUpdatePage)}});
         case RecordFault::None:
             break;
     }
-    return "none";
+    return std::string(text(TextId::VlupdNone));
 }
 
 // What the program shows when it refuses the file; empty for a file it accepts.
@@ -71,23 +72,23 @@ std::string_view program_message(Refusal refusal) {
     return "";
 }
 
-std::string refusal_text(Refusal refusal) {
+std::string_view refusal_text(Refusal refusal) {
     switch (refusal) {
         case Refusal::None:
-            return "accepted";
+            return text(TextId::VlupdAccepted);
         case Refusal::CannotOpen:
-            return "refused: the file cannot be opened";
+            return text(TextId::VlupdRefusedCannotOpen);
         case Refusal::FitsNoController:
-            return "refused: its name carries no version of a controller the program updates";
+            return text(TextId::VlupdRefusedFitsNoController);
         case Refusal::TooLarge:
-            return "refused: the file is larger than any update file";
+            return text(TextId::VlupdRefusedTooLarge);
         case Refusal::WrongFile:
-            return "refused: the checksum does not match";
+            return text(TextId::VlupdRefusedChecksum);
         case Refusal::NoRecord:
-            return "refused: the file holds no record";
+            return text(TextId::VlupdRefusedNoRecord);
         case Refusal::NoSeparator:
         case Refusal::InvalidCharacter:
-            return "refused: a record breaks a rule";
+            return text(TextId::VlupdRefusedRuleBroken);
     }
     return "";
 }
@@ -156,14 +157,14 @@ void count_pages(UpdateFileReport& report) {
 // and its earlier bytes are lost" and how many more there are.
 std::string page_return_warning(const std::vector<PageReturn>& returns) {
     const PageReturn& first = returns.front();
-    std::string text = "record " + std::to_string(first.record_number) + " returns to page " +
-                       std::to_string(first.page) +
-                       ", which an earlier record left: the page is programmed again, and its "
-                       "earlier bytes are lost";
+    std::string warning = filled_text(
+        text(TextId::VlupdPageReturn),
+        {{"record", std::to_string(first.record_number)}, {"page", std::to_string(first.page)}});
     if (returns.size() > 1) {
-        text += " (" + std::to_string(returns.size() - 1) + " more returns)";
+        warning += filled_text(text(TextId::VlupdMoreReturns),
+                               {{"count", std::to_string(returns.size() - 1)}});
     }
-    return text;
+    return warning;
 }
 
 void read_records(UpdateFileReport& report, const std::string& path, uint32_t start_key) {
@@ -232,42 +233,72 @@ Refusal refusal_of(const UpdateFileReport& report) {
     return report.scan.record_count == 0 ? Refusal::NoRecord : Refusal::None;
 }
 
+namespace {
+
+// One line of the report: its label and the fact, as the text id gives them.
+std::string report_line(TextId line, TextFacts facts) {
+    return filled_text(text(line), facts) + "\n";
+}
+
+std::string_view checksum_text(const UpdateFileReport& report) {
+    if (report.form != UpdateFileForm::ScrambledForm) {
+        return text(TextId::VlupdChecksumPlainForm);
+    }
+    return text(report.checksum == ScrambledVerdict::Matches ? TextId::VlupdChecksumMatches
+                                                             : TextId::VlupdChecksumMismatch);
+}
+
+std::string rules_text(const RecordScan& scan) {
+    if (scan.first_fault_number == 0) {
+        return std::string(text(TextId::VlupdRulesKept));
+    }
+    return filled_text(text(TextId::VlupdRuleBroken),
+                       {{"record", std::to_string(scan.first_fault_number)},
+                        {"fault", fault_text(scan.first_fault)}});
+}
+
+// The lines of the records, pages and addresses, for a file that was read.
+std::string records_lines(const UpdateFileReport& report) {
+    std::string lines =
+        report_line(TextId::VlupdReportChecksum, {{"checksum", checksum_text(report)}});
+    lines += report_line(TextId::VlupdReportRecords,
+                         {{"count", std::to_string(report.scan.record_count)}});
+    lines += report_line(TextId::VlupdReportRules, {{"rules", rules_text(report.scan)}});
+    lines += report_line(TextId::VlupdReportPages, {{"count", std::to_string(report.page_count)}});
+    if (!report.loads.empty()) {
+        const auto [lowest, highest] = address_range(report.loads);
+        lines += report_line(TextId::VlupdReportAddresses,
+                             {{"lowest", hex4(lowest)}, {"highest", hex4(highest)}});
+    }
+    if (!report.page_returns.empty()) {
+        lines += report_line(TextId::VlupdReportWarning,
+                             {{"warning", page_return_warning(report.page_returns)}});
+    }
+    return lines;
+}
+
+}  // namespace
+
 std::string format_report(const UpdateFileReport& report) {
-    std::string text = "file:      " + report.file_name + "\n";
-    text += "versions:  " + version_text(report.versions.first) + ", " +
-            version_text(report.versions.second) + "\n";
-    const bool scrambled = report.form == UpdateFileForm::ScrambledForm;
+    std::string lines = report_line(TextId::VlupdReportFile, {{"file", report.file_name}});
+    lines += report_line(TextId::VlupdReportVersions,
+                         {{"first", version_text(report.versions.first)},
+                          {"second", version_text(report.versions.second)}});
     if (report.opened) {
-        text += std::string("form:      ") + (scrambled ? "scrambled" : "plain") + "\n";
+        const bool scrambled = report.form == UpdateFileForm::ScrambledForm;
+        lines += report_line(
+            TextId::VlupdReportForm,
+            {{"form", text(scrambled ? TextId::VlupdFormScrambled : TextId::VlupdFormPlain)}});
     }
     if (report.opened && !report.too_large) {
-        text += "checksum:  ";
-        text += !scrambled                                     ? "none (plain form)"
-                : report.checksum == ScrambledVerdict::Matches ? "matches"
-                                                               : "does not match";
-        text += "\n";
-        text += "records:   " + std::to_string(report.scan.record_count) + "\n";
-        text += "rules:     ";
-        text += report.scan.first_fault_number == 0
-                    ? "every record keeps them"
-                    : "record " + std::to_string(report.scan.first_fault_number) +
-                          " breaks them: " + fault_text(report.scan.first_fault);
-        text += "\n";
-        text += "pages:     " + std::to_string(report.page_count) + "\n";
-        if (!report.loads.empty()) {
-            const auto [lowest, highest] = address_range(report.loads);
-            text += "addresses: " + hex4(lowest) + " to " + hex4(highest) + "\n";
-        }
-        if (!report.page_returns.empty()) {
-            text += "warning:   " + page_return_warning(report.page_returns) + "\n";
-        }
+        lines += records_lines(report);
     }
     const Refusal refusal = refusal_of(report);
-    text += "verdict:   " + refusal_text(refusal);
+    std::string verdict(refusal_text(refusal));
     if (refusal != Refusal::None) {
-        text += " (\"" + std::string(program_message(refusal)) + "\")";
+        verdict += " (\"" + std::string(program_message(refusal)) + "\")";
     }
-    return text + "\n";
+    return lines + report_line(TextId::VlupdReportVerdict, {{"verdict", verdict}});
 }
 
 std::string format_report_json(const UpdateFileReport& report) {

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "controller/controller_identity.h"
+#include "core/filled_text.h"
 #include "core/program_version.h"
 #include "platform/file_system.h"
+#include "resources/texts.h"
 #include "update/update_file.h"
 #include "vlupd/intel_hex.h"
 #include "vlupd/update_check.h"
@@ -21,41 +23,12 @@
 namespace vl::pack {
 namespace {
 
-constexpr const char* kDescription =
-    "vlupd: makes and checks firmware update files for Varlo-Tork4 Setup.";
+// The program's name before each line it prints of its own.
+constexpr std::string_view kProgramPrefix = "vlupd: ";
 
-constexpr const char* kPackFooter =
-    "The HEX file may hold data, end-of-file, extended segment and extended linear address\n"
-    "records (start address records are ignored). A wrong checksum, an unknown record, or a\n"
-    "byte outside the controller's flash or given twice refuses it, with the number of the\n"
-    "line.\n"
-    "\n"
-    "Exit codes:\n"
-    "   0  update file written\n"
-    "  64  bad command line\n"
-    "  65  HEX file refused (also one larger than any firmware)\n"
-    "  66  HEX file not readable\n"
-    "  73  update file not written\n";
-
-constexpr const char* kCheckFooter =
-    "Reads an update file the way Varlo-Tork4 Setup does and prints its form, the checksum\n"
-    "verdict, the number of records, the first record that breaks a rule, the number of\n"
-    "pages, the lowest and highest address, the two versions of its name and the pages its\n"
-    "records return to; for a file the program refuses, the message it shows.\n"
-    "\n"
-    "Exit codes:\n"
-    "   0  the program accepts the file\n"
-    "  64  bad command line\n"
-    "  65  the program refuses it\n"
-    "  66  the file cannot be opened\n";
-
-constexpr const char* kFooter =
-    "Exit codes:\n"
-    "   0  update file written, or accepted by the program\n"
-    "  64  bad command line\n"
-    "  65  HEX file or update file refused\n"
-    "  66  input file not readable\n"
-    "  73  update file not written\n";
+std::string help_text(TextId id) {
+    return std::string(text(id));
+}
 
 struct VlupdOptions {
     // pack
@@ -69,29 +42,23 @@ struct VlupdOptions {
 };
 
 void add_commands(CLI::App& app, VlupdOptions& o) {
-    CLI::App* pack = app.add_subcommand("pack", "make an update file from an Intel HEX file");
-    pack->add_option("--versions", o.versions,
-                     "the two controller versions the update fits, four hexadecimal digits each, "
-                     "starting with 1 or 3 (for example 1011,1012); the file is named after "
-                     "them: DIR/V1011-1012.upd")
+    CLI::App* pack = app.add_subcommand("pack", help_text(TextId::VlupdCommandPack));
+    pack->add_option("--versions", o.versions, help_text(TextId::VlupdOptionVersions))
         ->required()
         ->type_name("V1,V2");
-    pack->add_option("--form", o.form,
-                     "plain: one text line per byte; scrambled: binary, with a checksum")
+    pack->add_option("--form", o.form, help_text(TextId::VlupdOptionForm))
         ->required()
         ->type_name("plain|scrambled");
-    pack->add_option("-o,--output", o.directory,
-                     "the directory the update file goes to (an older file of the same name is "
-                     "replaced)")
+    pack->add_option("-o,--output", o.directory, help_text(TextId::VlupdOptionOutput))
         ->required()
         ->type_name("DIR");
-    pack->add_option("FIRMWARE.hex", o.hex_path, "the Intel HEX file")->required();
-    pack->footer(kPackFooter);
-    CLI::App* check = app.add_subcommand(
-        "check", "tell whether Varlo-Tork4 Setup accepts an update file, and what it holds");
-    check->add_flag("--json", o.json, "the same as one JSON document");
-    check->add_option("FILE.upd", o.update_path, "the update file")->required();
-    check->footer(kCheckFooter);
+    pack->add_option("FIRMWARE.hex", o.hex_path, help_text(TextId::VlupdArgumentHex))->required();
+    pack->footer(help_text(TextId::VlupdPackFooter));
+    CLI::App* check = app.add_subcommand("check", help_text(TextId::VlupdCommandCheck));
+    check->add_flag("--json", o.json, help_text(TextId::VlupdOptionJson));
+    check->add_option("FILE.upd", o.update_path, help_text(TextId::VlupdArgumentUpdateFile))
+        ->required();
+    check->footer(help_text(TextId::VlupdCheckFooter));
     for (CLI::App* command : app.get_subcommands({})) {
         command->fallthrough();
     }
@@ -99,7 +66,7 @@ void add_commands(CLI::App& app, VlupdOptions& o) {
 
 // A wrong command line: what is wrong, and where to read more; the status 64.
 int usage_error(std::ostream& err, const std::string& what) {
-    err << "vlupd: " << what << "\nRun with --help for more information.\n";
+    err << kProgramPrefix << what << '\n' << text(TextId::CliRunWithHelp) << '\n';
     return EX_USAGE;
 }
 
@@ -108,7 +75,7 @@ int usage_error(std::ostream& err, const std::string& what) {
 std::string parse_failure_text(const CLI::App& app, const CLI::ParseError& error) {
     const std::vector<std::string> rest = app.remaining();
     if (app.get_subcommands().empty() && !rest.empty() && !rest.front().starts_with('-')) {
-        return "unknown command '" + rest.front() + "'";
+        return filled_text(text(TextId::CliUnknownCommand), {{"command", rest.front()}});
     }
     return error.what();
 }
@@ -127,19 +94,19 @@ std::string take_pack_options(const VlupdOptions& o, PackArguments& pack) {
     const std::optional<int> second =
         comma == std::string_view::npos ? std::nullopt : parse_version(text.substr(comma + 1));
     if (!first || !second) {
-        return "--versions takes two versions of four hexadecimal digits: --versions 1011,1012";
+        return std::string(vl::text(TextId::VlupdBadVersions));
     }
     for (const int version : {*first, *second}) {
         // The program refuses a controller of another family before it looks at the name.
         if (!family_accepted(version)) {
             char text_of[8];
             std::snprintf(text_of, sizeof text_of, "%04X", static_cast<unsigned>(version));
-            return std::string("version ") + text_of +
-                   " fits no controller: a version starts with 1 or 3";
+            return filled_text(vl::text(TextId::VlupdVersionFitsNoController),
+                               {{"version", text_of}});
         }
     }
     if (o.form != "plain" && o.form != "scrambled") {
-        return "--form is plain or scrambled";
+        return std::string(vl::text(TextId::VlupdBadForm));
     }
     pack.first_version = *first;
     pack.second_version = *second;
@@ -157,13 +124,14 @@ struct HexText {
 HexText read_hex_file(const std::string& path) {
     const UpdateInput input = open_update_input(path);
     if (!input) {
-        return {std::nullopt, EX_NOINPUT, "cannot read " + path};
+        return {std::nullopt, EX_NOINPUT,
+                filled_text(text(TextId::VlupdCannotRead), {{"file", path}})};
     }
     // A HEX file of the 8 KiB flash is some 23 KB: one beyond the update files' limit is no
     // firmware, and a readable file that cannot be one is refused, not missing.
     if (update_input_too_large(input.get())) {
         return {std::nullopt, EX_DATAERR,
-                path + " is too large for a HEX file of the controller's firmware"};
+                filled_text(text(TextId::VlupdHexTooLarge), {{"file", path}})};
     }
     std::string text;
     char chunk[4096];
@@ -172,7 +140,8 @@ HexText read_hex_file(const std::string& path) {
         text.append(chunk, got);
     }
     if (std::ferror(input.get())) {
-        return {std::nullopt, EX_NOINPUT, "cannot read " + path};
+        return {std::nullopt, EX_NOINPUT,
+                filled_text(vl::text(TextId::VlupdCannotRead), {{"file", path}})};
     }
     return {text, EX_OK, ""};
 }
@@ -182,21 +151,22 @@ HexText read_hex_file(const std::string& path) {
 std::string write_file_whole(const std::string& directory, const std::string& name,
                              const std::string& bytes) {
     if (path_kind(directory, Links::Follow) != PathKind::Directory) {
-        return directory + " is not a directory";
+        return filled_text(text(TextId::VlupdNotADirectory), {{"directory", directory}});
     }
     const std::string path = directory + "/" + name;
     const FileError result = replace_file(path, bytes);
     if (result.kind == FileErrorKind::Link || result.kind == FileErrorKind::NotRegularFile) {
-        return path + " is not a regular file; it is left as it is";
+        return filled_text(text(TextId::VlupdNotRegularFile), {{"file", path}});
     }
     if (!result.ok()) {
-        return "cannot write " + path + ": " + result.message;
+        return filled_text(text(TextId::CliCannotWrite), {{"file", path}, {"why", result.message}});
     }
     return "";
 }
 
-std::string count_of(int count, const std::string& thing) {
-    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+// "1 record", "2 records": the text for one, or for any other count.
+std::string count_of(int count, TextId one, TextId many) {
+    return filled_text(text(count == 1 ? one : many), {{"count", std::to_string(count)}});
 }
 
 int run_pack(const VlupdOptions& o, std::ostream& out, std::ostream& err) {
@@ -206,19 +176,19 @@ int run_pack(const VlupdOptions& o, std::ostream& out, std::ostream& err) {
     }
     const HexText hex = read_hex_file(o.hex_path);
     if (!hex.text) {
-        err << "vlupd: " << hex.failure << "\n";
+        err << kProgramPrefix << hex.failure << "\n";
         return hex.status;
     }
     const HexResult image = read_intel_hex(*hex.text);
     if (!image.error.empty()) {
-        err << "vlupd: " << o.hex_path << ": " << image.error << "\n";
+        err << kProgramPrefix << o.hex_path << ": " << image.error << "\n";
         return EX_DATAERR;
     }
     const std::string name = update_file_name_for(pack.first_version, pack.second_version);
     const std::string bytes =
         pack.scrambled ? scrambled_update_bytes(image.bytes) : plain_update_text(image.bytes);
     if (const std::string error = write_file_whole(o.directory, name, bytes); !error.empty()) {
-        err << "vlupd: " << error << "\n";
+        err << kProgramPrefix << error << "\n";
         return EX_CANTCREAT;
     }
     // Read back with the program's own reader: what was written is what will be loaded.
@@ -226,12 +196,19 @@ int run_pack(const VlupdOptions& o, std::ostream& out, std::ostream& err) {
     const UpdateFileReport report = inspect_update_file(path);
     if (refusal_of(report) != Refusal::None || report.loads != image.bytes ||
         !report.page_returns.empty()) {
-        err << "vlupd: " << path << " does not read back as written\n";
+        err << kProgramPrefix << filled_text(text(TextId::VlupdNotReadBack), {{"file", path}})
+            << "\n";
         return EX_SOFTWARE;
     }
-    out << path << ": " << (pack.scrambled ? "scrambled" : "plain") << ", "
-        << count_of(report.scan.record_count, "record") << ", "
-        << count_of(report.page_count, "page") << "\n";
+    out << filled_text(
+               text(TextId::VlupdPacked),
+               {{"form",
+                 text(pack.scrambled ? TextId::VlupdFormScrambled : TextId::VlupdFormPlain)},
+                {"records",
+                 count_of(report.scan.record_count, TextId::VlupdOneRecord, TextId::VlupdRecords)},
+                {"pages", count_of(report.page_count, TextId::VlupdOnePage, TextId::VlupdPages)},
+                {"file", path}})
+        << "\n";
     return EX_OK;
 }
 
@@ -252,8 +229,8 @@ int run_check(const VlupdOptions& o, std::ostream& out) {
 
 int run_vlupd(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     VlupdOptions o;
-    CLI::App app{kDescription, "vlupd"};
-    app.footer(kFooter);
+    CLI::App app{help_text(TextId::VlupdDescription), "vlupd"};
+    app.footer(help_text(TextId::VlupdFooter));
     app.require_subcommand(1);
     app.set_version_flag("--version", version_line("vlupd"));
     add_commands(app, o);
