@@ -7,9 +7,11 @@
 
 #include "backends/backends.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_output.h"
 #include "cli/exit_status.h"
 #include "cli/system_port.h"
 #include "core/filled_text.h"
+#include "core/lang_flag.h"
 #include "core/program_version.h"
 #include "resources/texts.h"
 #include "sim/kept_controller.h"
@@ -53,6 +55,7 @@ void add_global_options(CLI::App& app, CliOptions& o) {
     app.add_flag("--quiet", o.quiet, help_text(TextId::CliOptionQuiet));
     app.add_option("--log", o.log, help_text(TextId::CliOptionLog))->type_name("FILE");
     app.add_flag("--progress", o.progress, help_text(TextId::CliOptionProgress));
+    app.add_option("--lang", o.lang, help_text(TextId::CliOptionLang))->type_name("de|en");
 }
 
 // Each command with its own options; the name of the one given ends up in o.command.
@@ -178,13 +181,18 @@ int run_controller_command(const CliOptions& o, CliEnvironment& env) {
     return status;
 }
 
-}  // namespace
-
-bool colour_wanted(bool err_is_terminal, const char* no_color) {
-    return err_is_terminal && (no_color == nullptr || no_color[0] == '\0');
+// The language the command line asks for, and what was passed over in finding it.
+LanguageStart language_of_run(const std::vector<std::string>& args, const CliEnvironment& env) {
+    const std::optional<std::string> flag = lang_flag(args);
+    if (env.language_at_start != nullptr) {
+        return env.language_at_start(flag);
+    }
+    return flag ? vl::language_at_start(flag) : LanguageStart{};
 }
 
-int run_cli(const std::vector<std::string>& args, CliEnvironment& env) {
+// The command line, parsed and run in the language of the run.
+int run_parsed(const std::vector<std::string>& args, CliEnvironment& env,
+               const std::vector<std::string>& language_notes) {
     CliOptions o;
     CLI::App app{help_text(TextId::CliDescription), "vlsetup-cli"};
     app.footer(std::string(exit_code_table()));
@@ -201,6 +209,9 @@ int run_cli(const std::vector<std::string>& args, CliEnvironment& env) {
             return kExitOk;
         }
         return usage_error(env, parse_failure_text(app, error));
+    }
+    for (const std::string& language_note : language_notes) {
+        note(o, env, std::string(kProgramPrefix) + language_note);
     }
     o.command = app.get_subcommands().front()->get_name();
     // An empty --port names no port; taking the saved one instead could reach another device.
@@ -223,6 +234,21 @@ int run_cli(const std::vector<std::string>& args, CliEnvironment& env) {
         return command->without_controller(o, env);
     }
     return run_controller_command(o, env);
+}
+
+}  // namespace
+
+bool colour_wanted(bool err_is_terminal, const char* no_color) {
+    return err_is_terminal && (no_color == nullptr || no_color[0] == '\0');
+}
+
+int run_cli(const std::vector<std::string>& args, CliEnvironment& env) {
+    const LanguageStart start = language_of_run(args, env);
+    if (!start.refusal.empty()) {
+        return usage_error(env, start.refusal);
+    }
+    const LanguageScope language(start.language);
+    return run_parsed(args, env, start.notes);
 }
 
 }  // namespace vl::cli

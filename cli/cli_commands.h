@@ -19,6 +19,7 @@ struct CliOptions {
     bool json = false;
     bool quiet = false;
     bool progress = false;
+    std::string lang;  // --lang, taken before the parse (the run's language is set by then)
     std::string command;
     std::vector<std::string> assign;  // ports --assign COMn DEVICE
     std::string output;               // read -o

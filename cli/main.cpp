@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
                                 .err_is_terminal = vl::is_terminal(vl::StandardStream::Error),
                                 .start_directory = vl::find_start_directory(),
                                 .sets_directory = vl::default_sets_directory(),
-                                .kept_simulator = vl::sim::default_kept_controller_path()};
+                                .kept_simulator = vl::sim::default_kept_controller_path(),
+                                .language_at_start = vl::language_at_start};
     const int status = vl::cli::run_cli(args, env);
     std::cout.flush();
     return status;

@@ -8,5 +8,5 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return vl::pack::run_vlupd(args, std::cout, std::cerr);
+    return vl::pack::run_vlupd(args, std::cout, std::cerr, vl::language_at_start);
 }

@@ -12,6 +12,7 @@
 
 #include "controller/controller_identity.h"
 #include "core/filled_text.h"
+#include "core/lang_flag.h"
 #include "core/program_version.h"
 #include "platform/file_system.h"
 #include "resources/texts.h"
@@ -36,12 +37,14 @@ struct VlupdOptions {
     std::string form;
     std::string hex_path;
     std::string directory;
+    std::string lang;  // --lang, taken before the parse (the run's language is set by then)
     // check
     bool json = false;
     std::string update_path;
 };
 
 void add_commands(CLI::App& app, VlupdOptions& o) {
+    app.add_option("--lang", o.lang, help_text(TextId::CliOptionLang))->type_name("de|en");
     CLI::App* pack = app.add_subcommand("pack", help_text(TextId::VlupdCommandPack));
     pack->add_option("--versions", o.versions, help_text(TextId::VlupdOptionVersions))
         ->required()
@@ -225,9 +228,9 @@ int run_check(const VlupdOptions& o, std::ostream& out) {
     }
 }
 
-}  // namespace
-
-int run_vlupd(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+// The command line, parsed and run in the language of the run.
+int run_parsed(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+               const std::vector<std::string>& language_notes) {
     VlupdOptions o;
     CLI::App app{help_text(TextId::VlupdDescription), "vlupd"};
     app.footer(help_text(TextId::VlupdFooter));
@@ -244,10 +247,28 @@ int run_vlupd(std::span<const std::string> args, std::ostream& out, std::ostream
         }
         return usage_error(err, parse_failure_text(app, error));
     }
+    for (const std::string& language_note : language_notes) {
+        err << kProgramPrefix << language_note << "\n";
+    }
     if (app.got_subcommand("pack")) {
         return run_pack(o, out, err);
     }
     return run_check(o, out);
+}
+
+}  // namespace
+
+int run_vlupd(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+              LanguageChoice language_choice) {
+    const std::optional<std::string> flag = lang_flag(args);
+    const LanguageStart start = language_choice != nullptr ? language_choice(flag)
+                                : flag                     ? language_at_start(flag)
+                                                           : LanguageStart{};
+    if (!start.refusal.empty()) {
+        return usage_error(err, start.refusal);
+    }
+    const LanguageScope language(start.language);
+    return run_parsed(args, out, err, start.notes);
 }
 
 }  // namespace vl::pack
