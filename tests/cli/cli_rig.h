@@ -52,7 +52,8 @@ class CliRig {
                                 .sets_directory = sets_directory(),
                                 .serial = port != nullptr ? port : &sim.serial(),
                                 .clock = &sim.clock(),
-                                .system = system};
+                                .system = system,
+                                .language_at_start = language_at_start};
         if (std::find(args.begin(), args.end(), "--port") == args.end()) {
             args.insert(args.begin(), {"--port", "COM1"});
         }
@@ -87,6 +88,8 @@ class CliRig {
     TempDirectory directory;
     SerialDevice* port = nullptr;  // in place of the simulator's port
     posix::SystemPaths system;     // where the port inventory finds the devices
+    // How a run without --lang finds its language, as main gives it; nullptr: German.
+    LanguageStart (*language_at_start)(const std::optional<std::string>&) = nullptr;
 };
 
 }  // namespace vl::test
