@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "motor/speed_plot_scale.h"
+
 namespace vl::gui {
 namespace {
 
@@ -19,12 +21,6 @@ QString to_qt(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The axes show at least this much before the points need more: the first windows of a run
-// then do not fill the plot from edge to edge.
-constexpr double kShortestTimeSpan = 10.0;
-constexpr double kLowestSpeedSpan = 100.0;
-// Room above the highest point, so that it does not sit on the frame.
-constexpr double kHeadroom = 1.1;
 // The first curve is wider than the others: where two curves lie on top of each other (two poles
 // and ratio 1), the thinner dashed one drawn over it leaves both in sight.
 constexpr qreal kFirstCurveWidth = 3.0;
@@ -56,6 +52,12 @@ double luminance(const QColor& colour) {
     };
     return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
            0.0722 * linear(colour.blueF());
+}
+
+// The axis from 0 to the scale's top, a mark at each of its steps.
+void show_scale(QValueAxis* axis, const AxisScale& scale) {
+    axis->setRange(0.0, scale.top);
+    axis->setTickCount(static_cast<int>(std::lround(scale.top / scale.step)) + 1);
 }
 
 void colour_axis(QValueAxis* axis, const QPalette& palette, const QFont& font) {
@@ -158,18 +160,9 @@ void QtPlotView::make_curves(std::size_t count) {
 }
 
 void QtPlotView::fit_axes() {
-    double last_x = 0.0;
-    double highest_y = 0.0;
-    for (const PlotCurve& curve : plot_.curves) {
-        for (const PlotPoint& point : curve.points) {
-            last_x = std::max(last_x, point.x);
-            highest_y = std::max(highest_y, point.y);
-        }
-    }
-    x_axis_->setRange(0.0, std::max(kShortestTimeSpan, std::ceil(last_x)));
-    y_axis_->setRange(0.0, std::max(kLowestSpeedSpan, highest_y * kHeadroom));
-    x_axis_->applyNiceNumbers();
-    y_axis_->applyNiceNumbers();
+    const PlotScale scale = fit_plot(plot_);
+    show_scale(x_axis_, scale.x);
+    show_scale(y_axis_, scale.y);
 }
 
 void QtPlotView::apply_palette() {

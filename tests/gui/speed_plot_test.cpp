@@ -113,6 +113,12 @@ TEST(SpeedPlot, DrawsTheSeriesWithGermanAxesThePaletteAndASummary) {
     EXPECT_GE(view->x_axis()->max(), 6.002);
     EXPECT_EQ(view->y_axis()->min(), 0.0);
     EXPECT_GT(view->y_axis()->max(), 642.0);
+    // On the speed plot's round axes, as the Windows window draws them: up to 10 s in steps of
+    // 2, up to 800 U/min (642 with headroom) in steps of 200.
+    EXPECT_EQ(view->x_axis()->max(), 10.0);
+    EXPECT_EQ(view->x_axis()->tickCount(), 6);
+    EXPECT_EQ(view->y_axis()->max(), 800.0);
+    EXPECT_EQ(view->y_axis()->tickCount(), 5);
 
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
     ASSERT_NE(face, nullptr);
