@@ -1,12 +1,14 @@
 // vlsetup.exe: the setup program in its native Win32 window. `vlsetup` talks to the adapter on a
 // COM port; `vlsetup --simulate` puts the built-in simulated adapter and controller behind every
-// COM port, running in real time, so every window can be tried without hardware.
+// COM port, running in real time, so every window can be tried without hardware. `--lang de|en`
+// chooses the language of the run before VLSETUP_LANG and the settings file do.
 
 #include <windows.h>
 
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,9 @@
 #include "sim/simulator.h"
 #include "win32gui/wide_text.h"
 #include "win32gui/win32_desktop.h"
+#include "win32gui/window_start.h"
 
 namespace {
-
-constexpr const wchar_t* kCaption = L"vlsetup";
-constexpr const wchar_t* kUsage = L"usage: vlsetup [--simulate]\n";
 
 int run_simulated(vl::Desktop& desktop, const std::string& start_directory) {
     vl::sim::SimOptions options;
@@ -56,24 +56,23 @@ std::vector<std::string> arguments() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    bool simulate = false;
-    for (const std::string& argument : arguments()) {
-        if (argument == "--simulate") {
-            simulate = true;
-        } else {
-            // A program without a console answers in a box.
-            const bool help = argument == "--help" || argument == "-h" || argument == "/?";
-            const std::wstring text = help ? std::wstring(kUsage)
-                                           : L"vlsetup: unknown option '" +
-                                                 vl::win32gui::to_wide(argument) + L"'\n" + kUsage;
-            MessageBoxW(nullptr, text.c_str(), kCaption, MB_OK | (help ? 0 : MB_ICONERROR));
-            return help ? 0 : 2;
-        }
+    const vl::win32gui::WindowStart start = vl::win32gui::read_window_start(arguments());
+    if (start.answer) {
+        MessageBoxW(nullptr, vl::win32gui::to_wide(start.answer->text).c_str(),
+                    vl::win32gui::to_wide(vl::text(vl::TextId::WinCaption)).c_str(),
+                    MB_OK | (start.answer->error ? MB_ICONERROR : 0));
+        return start.answer->exit_code;
     }
+    // Where a console or a redirection takes them; a box at every start would be too much for
+    // a choice that was only passed over.
+    for (const std::string& note : start.notes) {
+        std::fprintf(stderr, "vlsetup: %s\n", note.c_str());
+    }
+    vl::set_current_language(start.language);  // before any window or message
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     vl::win32gui::Win32Desktop desktop;
     const std::string start_directory = vl::find_start_directory();
-    return simulate ? run_simulated(desktop, start_directory)
-                    : run_on_serial_ports(desktop, start_directory);
+    return start.simulate ? run_simulated(desktop, start_directory)
+                          : run_on_serial_ports(desktop, start_directory);
 }
