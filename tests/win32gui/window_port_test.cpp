@@ -3,7 +3,8 @@
 // tests in tests/win32/host): the settings file in its start directory names COM5, the prefix's
 // COM5 leads to the pty, and window_reader.exe clicks "Lesen" in the window and writes out the
 // form. The form shows what it shows after a Read on the built-in simulator (--simulate), whose
-// controller is the same, and the controller behind the pty saw the reads.
+// controller is the same, and the controller behind the pty saw the reads. With --lang en the
+// window shows no German after the Read, and the same values.
 //
 // Run by with_window_prefix.sh, which gives it a display and a prefix of its own. The
 // environment names the pieces (CTest sets it): VL_WINE64 Wine's program, WINEPREFIX the prefix,
@@ -18,10 +19,12 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "sim/controller_presets.h"
 #include "tests/e2e/controller_rig.h"
 #include "tests/posix/shim/modem_forward_server.h"
+#include "tests/support/german_text.h"
 #include "tests/win32/host/wine_runner.h"
 
 namespace vl::test {
@@ -63,7 +66,27 @@ std::string form_lines(const std::string& output) {
     return form;
 }
 
+// Every text a window_reader run saw the window show: the form's lines and its "shown" lines.
+std::vector<std::string> shown_texts(const std::string& output) {
+    static const std::regex shown_line("^(shown|[0-9]+) '(.*)'.*$");
+    std::istringstream in(output);
+    std::string line;
+    std::vector<std::string> texts;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::smatch match;
+        if (std::regex_match(line, match, shown_line)) {
+            texts.push_back(match[2]);
+        }
+    }
+    return texts;
+}
+
 TEST(WineWindowPort, LesenOnCom5ShowsTheSimulatorsValues) {
+    // The German window is the one without a choice: none from the environment of the run.
+    ::unsetenv("VLSETUP_LANG");
     const WineSetup setup{variable("VL_WINE64"), variable("WINEPREFIX"),
                           variable("VL_WINDOWS_BUILD")};
     ASSERT_TRUE(setup.complete())
@@ -100,6 +123,18 @@ TEST(WineWindowPort, LesenOnCom5ShowsTheSimulatorsValues) {
     EXPECT_NE(log.find("spi read 13"), std::string::npos) << log;
     EXPECT_GT(server.requests(), 0) << "the modem lines went through the shim";
     EXPECT_EQ(file_text(rig.start_directory() + "/vlsetup.cfg").substr(0, 4), "COM5");
+
+    const std::string english_directory = rig.start_directory() + "/english";
+    fs::create_directory(english_directory);
+    const ProgramRun english = run_reader(english_directory, {"--simulate", "--lang", "en"});
+    ASSERT_EQ(english.exit_code, 0) << english.output;
+    const std::vector<std::string> texts = shown_texts(english.output);
+    ASSERT_GT(texts.size(), 60u) << english.output;  // the form, its labels, lists and menus
+    for (const std::string& text : texts) {
+        EXPECT_EQ(german_in(text), "") << text;
+    }
+    EXPECT_NE(english.output.find("'V 10.11-1F'"), std::string::npos) << english.output;
+    EXPECT_NE(english.output.find("shown 'Read'"), std::string::npos) << english.output;
 }
 
 }  // namespace

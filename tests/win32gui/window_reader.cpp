@@ -1,8 +1,9 @@
 // window_reader.exe PROGRAM [ARGS...]: the user of a vlsetup.exe run in another process. Starts
 // PROGRAM in the current directory, waits for its main window, clicks "Lesen", writes what the
 // form then shows to stdout (one line per numbered control: text, check, enabled state, list
-// selection), clicks "Ende" and ends with the program's exit code; 90 when the window never
-// showed, 91 when a step did not finish in time.
+// selection), then every text the window shows (its title, each control's text and list
+// entries, each menu text: "shown '<text>'"), clicks "Ende" and ends with the program's exit
+// code; 90 when the window never showed, 91 when a step did not finish in time.
 
 #include <windows.h>
 
@@ -65,14 +66,19 @@ bool click(HWND window, int id) {
                                kStepLimitMs, &ignored) != 0;
 }
 
-std::string control_line(HWND window, int id) {
-    HWND control = GetDlgItem(window, id);
-    // Asked of the control itself: GetWindowText of another process's window gives only the
-    // text the window was made with, not what an edit holds now.
+// Asked of the control itself: GetWindowText of another process's window gives only the text
+// the window was made with, not what an edit holds now.
+std::wstring text_of(HWND control) {
     const auto length = static_cast<std::size_t>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0));
     std::wstring text(length + 1, L'\0');
     SendMessageW(control, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()));
     text.resize(length);
+    return text;
+}
+
+std::string control_line(HWND window, int id) {
+    HWND control = GetDlgItem(window, id);
+    const std::wstring text = text_of(control);
     wchar_t kind[16] = {};
     GetClassNameW(control, kind, 16);
     std::string line = std::to_string(id) + " '" + from_wide(text) + "'";
@@ -96,6 +102,43 @@ void write_form(HWND window) {
             std::printf("%s\n", control_line(window, control.id).c_str());
         }
     }
+    std::fflush(stdout);
+}
+
+void write_shown(const std::wstring& text) {
+    std::printf("shown '%s'\n", from_wide(text).c_str());
+}
+
+BOOL CALLBACK write_child_texts(HWND control, LPARAM) {
+    write_shown(text_of(control));
+    wchar_t kind[16] = {};
+    GetClassNameW(control, kind, 16);
+    if (std::wstring_view(kind) == L"ComboBox") {
+        const auto count = SendMessageW(control, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            const auto length = SendMessageW(control, CB_GETLBTEXTLEN, i, 0);
+            std::wstring entry(static_cast<std::size_t>(length) + 1, L'\0');
+            SendMessageW(control, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()));
+            entry.resize(static_cast<std::size_t>(length));
+            write_shown(entry);
+        }
+    }
+    return TRUE;
+}
+
+void write_menu_texts(HMENU menu) {
+    for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        write_shown(text);
+        write_menu_texts(GetSubMenu(menu, i));
+    }
+}
+
+void write_shown_texts(HWND window) {
+    write_shown(text_of(window));
+    EnumChildWindows(window, write_child_texts, 0);
+    write_menu_texts(GetMenu(window));
     std::fflush(stdout);
 }
 
@@ -134,6 +177,7 @@ int wmain(int count, wchar_t** arguments) {
         result = 91;
     } else {
         write_form(window);
+        write_shown_texts(window);
         click(window, vl::ids::kCancel);
     }
     if (WaitForSingleObject(program.hProcess, kStepLimitMs) != WAIT_OBJECT_0) {
