@@ -1,6 +1,7 @@
 // vlsetup: the setup program. `vlsetup` talks to the adapter on a real serial port;
 // `vlsetup --simulate` puts the built-in simulated adapter and controller behind every COM port,
-// running in real time, so every window can be tried without hardware.
+// running in real time, so every window can be tried without hardware. `--lang de|en` (or
+// VLSETUP_LANG, or the choice under Optionen) gives the language of the windows.
 
 #include <QApplication>
 #include <cstdio>
@@ -10,8 +11,10 @@
 #include <string>
 
 #include "app/kept_sets.h"
+#include "app/language_setting.h"
 #include "app/shell.h"
 #include "backends/backends.h"
+#include "core/filled_text.h"
 #include "core/program_state.h"
 #include "core/program_version.h"
 #include "gui/program_icon.h"
@@ -19,13 +22,23 @@
 #include "gui/qt_start.h"
 #include "gui/qt_translation.h"
 #include "gui/user_guide.h"
+#include "resources/texts.h"
 #include "sim/kept_controller.h"
 #include "sim/simulator.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vlsetup [--simulate | --simulate-reset | --log FILE] [--version]\n";
+constexpr std::string_view kLangOption = "--lang";
+constexpr std::string_view kLangOptionWithValue = "--lang=";
+
+// A line of the program's own on stderr.
+void tell(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void print_usage(std::FILE* to) {
+    std::fprintf(to, "%s\n", vl::text(vl::TextId::GuiUsage).data());
+}
 
 // The simulated controller starts as the last simulated run (of this program or vlsetup-cli) left
 // it, or afresh when reset; it is kept again when the window ends.
@@ -35,8 +48,8 @@ int run_simulated(vl::Desktop& desktop, const std::string& start_directory, bool
     options.record_trace = false;  // a long interactive run would only pile up line events
     vl::sim::KeptControllerFile kept(vl::sim::default_kept_controller_path());
     if (kept.load(options, reset) == vl::sim::KeptStart::Damaged) {
-        std::fprintf(stderr, "vlsetup: %s holds no simulated controller; it starts afresh\n",
-                     kept.path().c_str());
+        tell(vl::filled_text(vl::text(vl::TextId::GuiKeptControllerDamaged),
+                             {{"file", kept.path()}}));
     }
     vl::sim::Simulator simulator(options);
     kept.restore_flash(simulator.controller());
@@ -50,8 +63,8 @@ int run_simulated(vl::Desktop& desktop, const std::string& start_directory, bool
     state.simulated = true;
     const int status = vl::start_program(state);
     if (const std::string failure = kept.save(simulator.controller()); !failure.empty()) {
-        std::fprintf(stderr, "vlsetup: the simulated controller is not kept for the next run: %s\n",
-                     failure.c_str());
+        tell(
+            vl::filled_text(vl::text(vl::TextId::GuiKeptControllerNotKept), {{"reason", failure}}));
     }
     return status;
 }
@@ -64,7 +77,8 @@ int run_on_serial_ports(vl::Desktop& desktop, const std::string& start_directory
     if (!log.empty()) {
         trace.emplace(backends, log);
         if (!trace->failure().empty()) {
-            std::fprintf(stderr, "vlsetup: --log %s: %s\n", log.c_str(), trace->failure().c_str());
+            tell(vl::filled_text(vl::text(vl::TextId::GuiLogFailed),
+                                 {{"file", log}, {"reason", trace->failure()}}));
             return 2;
         }
     }
@@ -85,17 +99,53 @@ bool has_argument(int argc, char** argv, const char* name, const char* short_nam
     return false;
 }
 
+// The value of --lang ("--lang en" or "--lang=en"), nothing when it is not given; "" when it
+// stands last without one, which names no language.
+std::optional<std::string> lang_flag(int argc, char** argv) {
+    std::optional<std::string> value;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == kLangOption) {
+            value = i + 1 < argc ? argv[++i] : "";
+        } else if (argument.starts_with(kLangOptionWithValue)) {
+            value = std::string(argument.substr(kLangOptionWithValue.size()));
+        }
+    }
+    return value;
+}
+
+// Chooses the language of the run before any window or line of it; false when --lang names
+// none (a usage error).
+bool choose_language(int argc, char** argv, vl::Language& language) {
+    const vl::LanguageStart start = vl::language_at_start(lang_flag(argc, argv));
+    if (!start.refusal.empty()) {
+        tell("vlsetup: " + start.refusal);
+        return false;
+    }
+    vl::set_current_language(start.language);
+    for (const std::string& note : start.notes) {
+        tell("vlsetup: " + note);
+    }
+    language = start.language;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Both answered without a display.
     if (has_argument(argc, argv, "--help", "-h")) {
-        std::fputs(kUsage, stdout);
+        print_usage(stdout);
         return 0;
     }
     if (has_argument(argc, argv, "--version")) {
         std::printf("%s\n", vl::version_line("vlsetup").c_str());
         return 0;
+    }
+    vl::Language language = vl::Language::German;
+    if (!choose_language(argc, argv, language)) {
+        print_usage(stderr);
+        return 2;
     }
     // Qt aborts the process when it finds no screen; say so plainly and end instead.
     if (!vl::gui::display_named()) {
@@ -104,8 +154,9 @@ int main(int argc, char** argv) {
     }
     // Takes Qt's own options out of argv; ends the process where the display cannot be reached.
     const auto application = vl::gui::start_application(argc, argv);
-    // Without the translation installed Qt's own texts stay English; the program still works.
-    static_cast<void>(vl::gui::load_german_qt_texts(*application));
+    // Qt's own texts in the language of the run. Without the German translation installed they
+    // stay English; the program still works.
+    static_cast<void>(vl::gui::load_qt_texts(*application, language));
     bool simulate = false;
     bool reset = false;  // the simulated controller starts afresh
     std::string log;     // the serial port's trace also goes into this file
@@ -117,8 +168,13 @@ int main(int argc, char** argv) {
             reset = true;
         } else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
             log = argv[++i];
+        } else if (argv[i] == kLangOption && i + 1 < argc) {
+            ++i;  // chosen before the display was looked for
+        } else if (std::string_view(argv[i]).starts_with(kLangOptionWithValue)) {
+            continue;
         } else {
-            std::fprintf(stderr, "vlsetup: unknown option '%s'\n%s", argv[i], kUsage);
+            tell(vl::filled_text(vl::text(vl::TextId::GuiUnknownOption), {{"option", argv[i]}}));
+            print_usage(stderr);
             return 2;
         }
     }
@@ -127,7 +183,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(vl::gui::program_icon());
     vl::gui::QtDesktop desktop;
     if (simulate) {
-        desktop.set_caption_suffix(" (Simulation)");
+        desktop.set_caption_suffix(std::string(vl::text(vl::TextId::GuiSimulationSuffix)));
     }
     const std::string start_directory = vl::find_start_directory();
     return simulate ? run_simulated(desktop, start_directory, reset)

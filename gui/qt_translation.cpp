@@ -1,4 +1,4 @@
-// Qt's German translation, from where Qt keeps its translations.
+// Qt's German translation, from where Qt keeps its translations; Qt's own texts are English.
 
 #include "gui/qt_translation.h"
 
@@ -16,6 +16,10 @@ bool load_german_qt_texts(QCoreApplication& application) {
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+bool load_qt_texts(QCoreApplication& application, Language language) {
+    return language == Language::English || load_german_qt_texts(application);
 }
 
 }  // namespace vl::gui
