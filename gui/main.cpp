@@ -9,12 +9,14 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/kept_sets.h"
 #include "app/language_setting.h"
 #include "app/shell.h"
 #include "backends/backends.h"
 #include "core/filled_text.h"
+#include "core/lang_flag.h"
 #include "core/program_state.h"
 #include "core/program_version.h"
 #include "gui/program_icon.h"
@@ -102,14 +104,10 @@ bool has_argument(int argc, char** argv, const char* name, const char* short_nam
 // The value of --lang ("--lang en" or "--lang=en"), nothing when it is not given; "" when it
 // stands last without one, which names no language.
 std::optional<std::string> lang_flag(int argc, char** argv) {
-    std::optional<std::string> value;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == kLangOption) {
-            value = i + 1 < argc ? argv[++i] : "";
-        } else if (argument.starts_with(kLangOptionWithValue)) {
-            value = std::string(argument.substr(kLangOptionWithValue.size()));
-        }
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::optional<std::string> value = vl::lang_flag(arguments);
+    if (!value && !arguments.empty() && arguments.back() == kLangOption) {
+        value = "";
     }
     return value;
 }
