@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/file_system.h"
+#include "resources/texts.h"
 
 namespace vl {
 namespace {
@@ -58,31 +59,36 @@ FileError system_error() {
     return system_error(errno);
 }
 
-std::string what_is(mode_t mode) {
+TextId what_is(mode_t mode) {
     if (S_ISLNK(mode)) {
-        return "a symbolic link";
+        return TextId::LineFileIsLink;
     }
     if (S_ISDIR(mode)) {
-        return "a directory";
+        return TextId::LineFileIsDirectory;
     }
     if (S_ISFIFO(mode)) {
-        return "a FIFO";
+        return TextId::LineFileIsFifo;
     }
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
+        return TextId::LineFileIsDevice;
     }
     if (S_ISSOCK(mode)) {
-        return "a socket";
+        return TextId::LineFileIsSocket;
     }
-    return "not a regular file";
+    return TextId::LineFileNotRegular;
+}
+
+FileError refused(FileErrorKind kind, TextId reason) {
+    return {kind, std::string(text(reason))};
 }
 
 FileError not_regular(mode_t mode) {
-    return {S_ISLNK(mode) ? FileErrorKind::Link : FileErrorKind::NotRegularFile, what_is(mode)};
+    return refused(S_ISLNK(mode) ? FileErrorKind::Link : FileErrorKind::NotRegularFile,
+                   what_is(mode));
 }
 
 FileError link_refused() {
-    return {FileErrorKind::Link, "a symbolic link"};
+    return refused(FileErrorKind::Link, TextId::LineFileIsLink);
 }
 
 // Closes a descriptor when it goes out of scope.
@@ -180,7 +186,7 @@ FileError open_target(const std::string& path, Target& target) {
     const std::size_t slash = path.rfind('/');
     target.name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (target.name.empty() || target.name == "." || target.name == "..") {
-        return {FileErrorKind::NotRegularFile, "a directory"};
+        return refused(FileErrorKind::NotRegularFile, TextId::LineFileIsDirectory);
     }
     target.directory.reset(::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return target.directory.get() < 0 ? system_error() : FileError{};
@@ -225,7 +231,7 @@ int create_beside(const Target& target, mode_t mode, std::string& new_name) {
 FileError keep_owner_and_permissions(int fd, const struct stat& old) {
     if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
         if (::fchown(fd, old.st_uid, old.st_gid) != 0 && old.st_uid != ::geteuid()) {
-            return {FileErrorKind::AccessDenied, "the file belongs to another user"};
+            return refused(FileErrorKind::AccessDenied, TextId::LineFileOfAnotherUser);
         }
     }
     return ::fchmod(fd, old.st_mode & kPermissionBits) == 0 ? FileError{} : system_error();
@@ -310,8 +316,7 @@ FileError read_regular_file(const std::string& path, Links links, std::size_t li
         }
     }
     bytes.resize(std::min(got, limit));
-    return got > limit ? FileError{FileErrorKind::TooLarge, "larger than the reader takes"}
-                       : FileError{};
+    return got > limit ? refused(FileErrorKind::TooLarge, TextId::LineFileTooLarge) : FileError{};
 }
 
 bool truncate_open_file(std::FILE* file, long size) {
