@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "resources/texts.h"
 #include "win32/parallel_port.h"
 #include "win32gui/wide_text.h"
 #include "win32gui/win32_dialog_window.h"
@@ -23,6 +24,38 @@ constexpr DWORD kPathRoom = 32768;
 UINT owner_flags(HWND owner) {
     return owner != nullptr ? 0 : MB_TASKMODAL;
 }
+
+// The buttons of a message box speak the language of the run, not the system's: a hook of this
+// thread renames them as the box becomes active, before it shows, and goes with the box.
+class BoxButtonNames {
+  public:
+    BoxButtonNames() : hook_(SetWindowsHookExW(WH_CBT, rename, nullptr, GetCurrentThreadId())) {
+        current_ = hook_;
+    }
+    ~BoxButtonNames() {
+        if (current_ != nullptr) {
+            UnhookWindowsHookEx(current_);
+            current_ = nullptr;
+        }
+    }
+    BoxButtonNames(const BoxButtonNames&) = delete;
+    BoxButtonNames& operator=(const BoxButtonNames&) = delete;
+
+  private:
+    static LRESULT CALLBACK rename(int code, WPARAM wparam, LPARAM lparam) {
+        if (code == HCBT_ACTIVATE && current_ != nullptr) {
+            HWND box = reinterpret_cast<HWND>(wparam);
+            SetDlgItemTextW(box, IDOK, to_wide(text(TextId::GuiOkButton)).c_str());
+            SetDlgItemTextW(box, IDCANCEL, to_wide(text(TextId::GuiCancelButton)).c_str());
+            UnhookWindowsHookEx(current_);  // the first window a box activates is itself
+            current_ = nullptr;
+        }
+        return CallNextHookEx(nullptr, code, wparam, lparam);
+    }
+
+    HHOOK hook_;
+    static thread_local inline HHOOK current_ = nullptr;
+};
 
 using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
 
@@ -92,6 +125,7 @@ MessageResult Win32Desktop::message_box(DialogWindow* owner, const std::string& 
                                         const std::string& caption, MessageButtons buttons) {
     HWND window = Win32DialogWindow::handle_of(owner);
     const UINT kind = buttons == MessageButtons::OkCancel ? MB_OKCANCEL : MB_OK;
+    const BoxButtonNames names;
     const int pressed = MessageBoxW(window, to_wide(text).c_str(), to_wide(caption).c_str(),
                                     kind | owner_flags(window));
     return pressed == IDCANCEL && buttons == MessageButtons::OkCancel ? MessageResult::Cancel
@@ -118,6 +152,10 @@ void Win32Desktop::detailed_message_box(DialogWindow* owner, const std::string& 
     config.pszWindowTitle = wide_caption.c_str();
     config.pszContent = wide_text.c_str();
     config.pszExpandedInformation = wide_detail.c_str();
+    const std::wstring hide = to_wide(vl::text(TextId::WinHideDetail));
+    const std::wstring show_detail = to_wide(vl::text(TextId::WinShowDetail));
+    config.pszExpandedControlText = hide.c_str();
+    config.pszCollapsedControlText = show_detail.c_str();
     if (FAILED(show(&config, nullptr, nullptr, nullptr))) {
         message_box(owner, text + "\n\n" + detail, caption, MessageButtons::Ok);
     }

@@ -14,6 +14,7 @@
 
 #include "headless/headless_form.h"
 #include "resources/ids.h"
+#include "resources/texts.h"
 #include "tests/headless/recording_handler.h"
 #include "tests/win32gui/expected_controls.h"
 #include "tests/win32gui/window_script.h"
@@ -343,6 +344,48 @@ TEST(Win32Dialogs, DispatchDuringAJobDropsTheUsersInputAndHandlesTheRest) {
         pump_messages(window.handle());
     });
     EXPECT_EQ(handler.commands, (std::vector<int>{ids::kMenuAbout, ids::kReadButton}));
+}
+
+// The buttons of an OK / Cancel box, read and the box cancelled once it stands.
+std::vector<std::string>* seen_buttons = nullptr;
+
+BOOL CALLBACK read_box_buttons(HWND window, LPARAM) {
+    wchar_t kind[16] = {};
+    GetClassNameW(window, kind, 16);
+    if (std::wstring_view(kind) != L"#32770" || !IsWindowVisible(window) ||
+        seen_buttons == nullptr || !seen_buttons->empty()) {
+        return TRUE;
+    }
+    for (const int button : {IDOK, IDCANCEL}) {
+        seen_buttons->push_back(from_wide(window_text(GetDlgItem(window, button))));
+    }
+    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    return FALSE;
+}
+
+void CALLBACK look_for_box(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), read_box_buttons, 0);
+}
+
+// A box's buttons speak the language of the run, whatever language the system speaks.
+TEST(Win32Boxes, TheButtonsOfABoxSpeakTheLanguageOfTheRun) {
+    struct Case {
+        Language language;
+        std::vector<std::string> buttons;
+    };
+    for (const Case& c :
+         {Case{Language::German, {"OK", "Abbrechen"}}, Case{Language::English, {"OK", "Cancel"}}}) {
+        LanguageScope language(c.language);
+        std::vector<std::string> buttons;
+        seen_buttons = &buttons;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, look_for_box);
+        Win32Desktop desktop;
+        EXPECT_EQ(desktop.message_box(nullptr, "?", "Info:", MessageButtons::OkCancel),
+                  MessageResult::Cancel);
+        KillTimer(nullptr, timer);
+        seen_buttons = nullptr;
+        EXPECT_EQ(buttons, c.buttons);
+    }
 }
 
 }  // namespace
