@@ -1,6 +1,7 @@
 // The whole program through the real Win32 window over the simulated controller: "Lesen" fills
 // the form exactly as it fills the in-memory form, a Write that its checks refuse shows the
-// refusal in a box owned by the main window, and "Ende" ends the program. Also saves a picture
+// refusal in a box owned by the main window, and "Ende" ends the program. In English neither
+// the window after the Read nor the box, its buttons among them, shows German. Also saves a picture
 // of the main window as the Read leaves it (in the build tree; `make windows-screenshot` puts it
 // into docs/ for the README).
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -19,7 +21,10 @@
 #include "headless/scripted_desktop.h"
 #include "params/write_parameters.h"
 #include "resources/ids.h"
+#include "resources/texts.h"
 #include "sim/simulator.h"
+#include "tests/support/german_text.h"
+#include "tests/win32gui/window_texts.h"
 #include "win32gui/wide_text.h"
 #include "win32gui/win32_desktop.h"
 #include "win32gui/win32_dialog_window.h"
@@ -117,6 +122,7 @@ struct SeenBox {
     std::string caption;
     std::string text;
     bool owned_by_main_window = false;
+    std::vector<std::string> buttons;  // OK's text, and Cancel's where the box has one
 };
 
 // The user of the Win32 run: acts once the main window stands, and closes every box that opens
@@ -144,8 +150,14 @@ BOOL CALLBACK close_box(HWND window, LPARAM) {
     }
     wchar_t text[512] = {};
     GetDlgItemTextW(window, 0xFFFF, text, 512);  // the message of a message box
-    current_user->boxes.push_back(
-        {from_wide(window_text(window)), from_wide(text), GetWindow(window, GW_OWNER) == main});
+    SeenBox box{
+        from_wide(window_text(window)), from_wide(text), GetWindow(window, GW_OWNER) == main, {}};
+    for (const int button : {IDOK, IDCANCEL}) {
+        if (HWND item = GetDlgItem(window, button)) {
+            box.buttons.push_back(from_wide(testing::text_of(item)));
+        }
+    }
+    current_user->boxes.push_back(box);
     PostMessageW(window, WM_COMMAND, IDOK, 0);
     return TRUE;
 }
@@ -205,18 +217,34 @@ void save_picture(HWND window, const std::wstring& path) {
     ReleaseDC(window, screen);
 }
 
-TEST(Win32Program, ReadFillsTheFormAsTheInMemoryFormAndAWriteCheckShowsItsRefusal) {
-    const HeadlessRun expected = run_headless();
-    ASSERT_EQ(expected.messages.size(), 1u);
-
+// Runs the program in its window over a fresh simulator, the script acting once the main window
+// stands; the boxes closed meanwhile. The program ends with 0 and leaves no main window.
+std::vector<SeenBox> run_in_window(const std::function<void(Win32DialogWindow&)>& script) {
     FreshStartDirectory start_directory;
     sim::Simulator simulator;
     Win32Desktop desktop;
     ProgramState state(simulator.serial(), simulator.clock(), desktop, start_directory.path());
-    FormState after_read;
     Win32User user;
     user.state = &state;
-    user.script = [&](Win32DialogWindow& window) {
+    user.script = script;
+    current_user = &user;
+    const UINT_PTR act = SetTimer(nullptr, 0, 20, act_when_shown);
+    const UINT_PTR boxes = SetTimer(nullptr, 0, 20, look_for_boxes);
+    EXPECT_EQ(start_program(state), 0);
+    KillTimer(nullptr, act);
+    KillTimer(nullptr, boxes);
+    current_user = nullptr;
+    EXPECT_TRUE(user.acted) << "the main window never showed";
+    EXPECT_EQ(state.main_window, nullptr);
+    return user.boxes;
+}
+
+TEST(Win32Program, ReadFillsTheFormAsTheInMemoryFormAndAWriteCheckShowsItsRefusal) {
+    const HeadlessRun expected = run_headless();
+    ASSERT_EQ(expected.messages.size(), 1u);
+
+    FormState after_read;
+    const std::vector<SeenBox> boxes = run_in_window([&](Win32DialogWindow& window) {
         EXPECT_EQ(from_wide(window_text(window.handle())), "Varlo - Tork4  Setup ");
         click(window, ids::kReadButton);
         EXPECT_TRUE(window.is_enabled(ids::kWriteButton));
@@ -228,23 +256,42 @@ TEST(Win32Program, ReadFillsTheFormAsTheInMemoryFormAndAWriteCheckShowsItsRefusa
         window.set_item_text(ids::kFullSpeedField, kFullSpeedTooLong);
         click(window, ids::kWriteButton);
         click(window, ids::kCancel);
-    };
-    current_user = &user;
-    const UINT_PTR act = SetTimer(nullptr, 0, 20, act_when_shown);
-    const UINT_PTR boxes = SetTimer(nullptr, 0, 20, look_for_boxes);
-    EXPECT_EQ(start_program(state), 0);
-    KillTimer(nullptr, act);
-    KillTimer(nullptr, boxes);
-    current_user = nullptr;
+    });
 
-    ASSERT_TRUE(user.acted) << "the main window never showed";
     EXPECT_EQ(after_read, expected.after_read);
-    ASSERT_EQ(user.boxes.size(), 1u);
-    EXPECT_EQ(user.boxes[0].caption, expected.messages[0].caption);
-    EXPECT_EQ(user.boxes[0].text, expected.messages[0].text);
-    EXPECT_EQ(user.boxes[0].text, kFullSpeedRange.str());
-    EXPECT_TRUE(user.boxes[0].owned_by_main_window);
-    EXPECT_EQ(state.main_window, nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, expected.messages[0].caption);
+    EXPECT_EQ(boxes[0].text, expected.messages[0].text);
+    EXPECT_EQ(boxes[0].text, kFullSpeedRange.str());
+    EXPECT_TRUE(boxes[0].owned_by_main_window);
+    EXPECT_EQ(boxes[0].buttons, std::vector<std::string>{"OK"});
+}
+
+TEST(Win32Program, InEnglishTheWindowAfterAReadAndTheWriteChecksBoxShowNoGerman) {
+    LanguageScope english(Language::English);
+    std::vector<std::string> shown;
+    const std::vector<SeenBox> boxes = run_in_window([&](Win32DialogWindow& window) {
+        click(window, ids::kReadButton);
+        EXPECT_FALSE(window.item_text(ids::kVersionField).empty());
+        for (const std::wstring& text : testing::window_texts(window.handle())) {
+            shown.push_back(from_wide(text));
+        }
+        window.set_item_text(ids::kFullSpeedField, kFullSpeedTooLong);
+        click(window, ids::kWriteButton);
+        click(window, ids::kCancel);
+    });
+
+    const DialogTemplate& main = *find_dialog_template(ids::kMainDialog);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), find_control(main, ids::kReadButton)->english),
+              shown.end());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kFullSpeedRange.str());
+    shown.push_back(boxes[0].caption);
+    shown.push_back(boxes[0].text);
+    shown.insert(shown.end(), boxes[0].buttons.begin(), boxes[0].buttons.end());
+    for (const std::string& text : shown) {
+        EXPECT_EQ(test::german_in(text), "") << text;
+    }
 }
 
 }  // namespace

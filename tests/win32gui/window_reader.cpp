@@ -13,11 +13,13 @@
 
 #include "resources/ids.h"
 #include "resources/templates.h"
+#include "tests/win32gui/window_texts.h"
 #include "win32gui/wide_text.h"
 
 namespace {
 
 using vl::win32gui::from_wide;
+using vl::win32gui::testing::text_of;
 
 constexpr const wchar_t* kMainCaption = L"Varlo - Tork4  Setup ";
 constexpr DWORD kShowLimitMs = 60000;
@@ -66,16 +68,6 @@ bool click(HWND window, int id) {
                                kStepLimitMs, &ignored) != 0;
 }
 
-// Asked of the control itself: GetWindowText of another process's window gives only the text
-// the window was made with, not what an edit holds now.
-std::wstring text_of(HWND control) {
-    const auto length = static_cast<std::size_t>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0));
-    std::wstring text(length + 1, L'\0');
-    SendMessageW(control, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(length);
-    return text;
-}
-
 std::string control_line(HWND window, int id) {
     HWND control = GetDlgItem(window, id);
     const std::wstring text = text_of(control);
@@ -105,40 +97,10 @@ void write_form(HWND window) {
     std::fflush(stdout);
 }
 
-void write_shown(const std::wstring& text) {
-    std::printf("shown '%s'\n", from_wide(text).c_str());
-}
-
-BOOL CALLBACK write_child_texts(HWND control, LPARAM) {
-    write_shown(text_of(control));
-    wchar_t kind[16] = {};
-    GetClassNameW(control, kind, 16);
-    if (std::wstring_view(kind) == L"ComboBox") {
-        const auto count = SendMessageW(control, CB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i) {
-            const auto length = SendMessageW(control, CB_GETLBTEXTLEN, i, 0);
-            std::wstring entry(static_cast<std::size_t>(length) + 1, L'\0');
-            SendMessageW(control, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()));
-            entry.resize(static_cast<std::size_t>(length));
-            write_shown(entry);
-        }
-    }
-    return TRUE;
-}
-
-void write_menu_texts(HMENU menu) {
-    for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
-        wchar_t text[128] = {};
-        GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-        write_shown(text);
-        write_menu_texts(GetSubMenu(menu, i));
-    }
-}
-
 void write_shown_texts(HWND window) {
-    write_shown(text_of(window));
-    EnumChildWindows(window, write_child_texts, 0);
-    write_menu_texts(GetMenu(window));
+    for (const std::wstring& text : vl::win32gui::testing::window_texts(window)) {
+        std::printf("shown '%s'\n", from_wide(text).c_str());
+    }
     std::fflush(stdout);
 }
 
