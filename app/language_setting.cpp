@@ -37,8 +37,13 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-// The lines of the file, each without its end ("\n" or "\r\n").
+// The lines of the file, each without its end ("\n" or "\r\n"), and without the byte order mark
+// an editor on Windows may put before the first.
 std::vector<std::string_view> lines_of(std::string_view bytes) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kByteOrderMark)) {
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
     std::vector<std::string_view> lines;
     while (!bytes.empty()) {
         const auto end = bytes.find('\n');

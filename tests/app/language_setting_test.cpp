@@ -47,6 +47,8 @@ TEST(LanguageSetting, TheFlagComesBeforeTheVariableBeforeTheFile) {
         // the last language line holds.
         {{}, {}, "# mine\nwindow=big\r\n  language = en \r\n", kEn, false, {}},
         {{}, {}, "language=en\nlanguage=de\n", kDe, false, {}},
+        // A file saved by an editor that marks UTF-8 at its start.
+        {{}, {}, "\xEF\xBB\xBFlanguage=en\r\n", kEn, false, {}},
         {{}, {}, "language=\n", kDe, false, {"\"\""}},
         // A file that names no language of ours, or is no settings file, is passed over.
         {{}, {}, "language=fr\n", kDe, false, {"\"fr\""}},
@@ -170,6 +172,7 @@ TEST(LanguageSetting, SavingKeepsTheOtherLinesAndOneLanguageLine) {
          "# mine\nwindow=big\nlanguage=en\nzoom=2\n"},
         {"window=big", kEn, "window=big\nlanguage=en\n"},
         {"window=big\r\nlanguage=en\r\n", kDe, "window=big\nlanguage=de\n"},
+        {"\xEF\xBB\xBFlanguage=en\r\n", kDe, "language=de\n"},
         // A file that is no settings file of ours, or too large to be one, is replaced.
         {"[Settings]\nlanguage=de\n", kEn, "language=en\n"},
         {std::string("\0\0\0", 3), kEn, "language=en\n"},
