@@ -1,9 +1,11 @@
 #pragma once
 // Files as the program uses them, on every system it runs on: reading a file without following a
 // link or waiting for a device, replacing a file whole, creating a file under a name nobody holds,
-// listing and making directories, and a lock that writers of one file take in turn. Paths are
-// UTF-8 text. Every failure says what kind it is and keeps the system's own words for it, so a
-// message can name the reason without knowing the system.
+// removing one, listing and making directories, and a lock that writers of one file take in turn.
+// Paths are UTF-8 text, on Windows too (where the C and C++ libraries' own file functions would
+// take a narrow path in the ANSI code page): every file of the program goes through here. Every
+// failure says what kind it is and keeps the system's own words for it, so a message can name the
+// reason without knowing the system.
 
 #include <cstddef>
 #include <cstdio>
@@ -82,6 +84,15 @@ enum class NewFileAccess {
 // the name is held). The file has its name only once it is whole and on the disk.
 [[nodiscard]] FileError create_new_file(const std::string& path, std::string_view bytes,
                                         NewFileAccess access);
+
+// Removes the name path from its directory: a file, or a link itself (never what it leads to).
+// A directory is refused (NotRegularFile); NotFound when nothing has the name.
+[[nodiscard]] FileError remove_file(const std::string& path);
+
+// path as a full path, a relative one taken from the current directory (Windows also resolves
+// its "." and ".." parts, as it does for every name); "" when there is no path or the system
+// cannot tell the current directory.
+std::string absolute_path(const std::string& path);
 
 enum class PathKind { Missing, RegularFile, Directory, Link, Other, Unknown };
 

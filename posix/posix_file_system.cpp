@@ -25,6 +25,7 @@ constexpr mode_t kPermissionBits = 07777;
 // Names for the new file beside a target are drawn at random; one taken by someone else is
 // skipped.
 constexpr int kNameAttempts = 64;
+constexpr std::size_t kFirstReadRoom = 1 << 16;
 
 FileErrorKind kind_of(int error_number) {
     switch (error_number) {
@@ -300,10 +301,15 @@ FileError read_regular_file(const std::string& path, Links links, std::size_t li
     if (fd.get() < 0) {
         return error;
     }
-    // One byte beyond the limit tells whether the file goes on.
-    bytes.resize(limit + 1);
+    // One byte beyond the limit tells whether the file goes on. The room grows as the file
+    // fills it: a limit far above the usual size costs nothing for a small file.
+    const std::size_t wanted = limit + 1;
+    bytes.resize(std::min<std::size_t>(wanted, kFirstReadRoom));
     std::size_t got = 0;
-    while (got < bytes.size()) {
+    while (got < wanted) {
+        if (got == bytes.size()) {
+            bytes.resize(std::min(wanted, bytes.size() * 2));
+        }
         const ssize_t count = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
         if (count > 0) {
             got += static_cast<std::size_t>(count);
@@ -376,6 +382,34 @@ FileError create_new_file(const std::string& path, std::string_view bytes, NewFi
         sync_directory(target);
     }
     return linked;
+}
+
+FileError remove_file(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) {
+        return {};
+    }
+    // Linux says EISDIR for a directory, POSIX allows EPERM: what has the name tells.
+    const int failure = errno;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        return not_regular(info.st_mode);
+    }
+    return system_error(failure);
+}
+
+std::string absolute_path(const std::string& path) {
+    if (path.empty() || path.front() == '/') {
+        return path;
+    }
+    std::string directory(256, '\0');
+    while (::getcwd(directory.data(), directory.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return {};
+        }
+        directory.resize(directory.size() * 2);
+    }
+    directory.resize(directory.find('\0'));
+    return directory + (directory.ends_with('/') ? "" : "/") + path;
 }
 
 PathKind path_kind(const std::string& path, Links links) {

@@ -307,19 +307,25 @@ class MutexLock : public FileChangeLock {
     Handle mutex_;
 };
 
+// The full path of path as Windows resolves it; empty when it cannot.
+std::wstring full_path_of(const std::wstring& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length =
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+        full.resize(length + 1);
+        length =
+            GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    full.resize(length < full.size() ? length : 0);
+    return full;
+}
+
 // The mutex's name: the directory's full path, without case, hashed (FNV-1a), since a name
 // may hold no '\' and is short.
 std::wstring lock_name_for(const std::string& directory) {
     const std::wstring wide = windows_path(directory);
-    std::wstring full(MAX_PATH, L'\0');
-    DWORD length =
-        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length >= full.size()) {
-        full.resize(length + 1);
-        length =
-            GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    }
-    full.resize(length == 0 ? 0 : length);
+    std::wstring full = full_path_of(wide);
     if (full.empty()) {
         full = wide;
     }
@@ -428,6 +434,25 @@ FileError create_new_file(const std::string& path, std::string_view bytes, NewFi
         return written;
     }
     return move_into_place(new_path, path, false);
+}
+
+FileError remove_file(const std::string& path) {
+    if (names_a_device(path)) {
+        return device_refused();
+    }
+    const DWORD attributes = attributes_of(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return system_error();
+    }
+    // A link to a directory is removed as a directory is; such a link is no file of ours.
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return not_regular(attributes);
+    }
+    return DeleteFileW(windows_path(path).c_str()) ? FileError{} : system_error();
+}
+
+std::string absolute_path(const std::string& path) {
+    return path.empty() ? std::string() : win32::to_utf8(full_path_of(windows_path(path)));
 }
 
 PathKind path_kind(const std::string& path, Links links) {

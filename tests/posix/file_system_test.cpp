@@ -1,8 +1,8 @@
 // The file services: replacing a file the user named (a new or an existing regular file gets
 // the bytes, the old one keeps its permissions and owner, anything else in the name's place is
 // refused and stays as it was, and no temporary file is left behind either way), creating a new
-// file under a free name only, and opening a file for reading without following a link or
-// waiting for a FIFO or a device.
+// file under a free name only, opening a file for reading without following a link or waiting
+// for a FIFO or a device, removing a file, and the full path of a relative one.
 
 #include "platform/file_system.h"
 
@@ -229,6 +229,69 @@ TEST(ReadRegularFile, RefusesLinksFifosDevicesAndDirectoriesAndKeepsToTheLimit) 
               FileErrorKind::TooLarge);
     EXPECT_EQ(bytes, "COM5");
     EXPECT_TRUE(read_regular_file(file.string(), Links::Refuse, 18, bytes).ok());
+}
+
+// A file of many reads comes whole, or cut at the limit, wherever that falls.
+TEST(ReadRegularFile, ReadsALongFileWholeOrToTheLimit) {
+    ScratchDirectory dir;
+    std::string long_text;
+    for (int i = 0; long_text.size() < 300000; ++i) {
+        long_text += std::to_string(i) + '\n';
+    }
+    const fs::path file = dir.path() / "long.upd";
+    put(file, long_text);
+    for (const std::size_t limit :
+         {std::size_t{1} << 20, long_text.size(), std::size_t{65536}, std::size_t{200001}}) {
+        SCOPED_TRACE(limit);
+        std::string bytes;
+        const FileError error = read_regular_file(file.string(), Links::Refuse, limit, bytes);
+        const bool whole = limit >= long_text.size();
+        EXPECT_EQ(error.kind, whole ? FileErrorKind::None : FileErrorKind::TooLarge);
+        EXPECT_EQ(bytes, long_text.substr(0, limit));
+    }
+}
+
+// Removing takes the name away, of a file or of a link itself (what it leads to stays); a
+// directory is no file to remove. Names are bytes: "Sätze für Müller.json" is one like any other.
+TEST(RemoveFile, RemovesAFileOrALinkItselfAndNeverADirectory) {
+    ScratchDirectory dir;
+    const std::string named = "S\xC3\xA4tze f\xC3\xBCr M\xC3\xBCller.json";
+    put(dir.path() / named, "{}");
+    put(dir.path() / "target", "kept");
+    fs::create_symlink(dir.path() / "target", dir.path() / "link");
+    fs::create_directory(dir.path() / "sets");
+    const struct {
+        std::string name;
+        FileErrorKind kind;
+    } cases[] = {
+        {named, FileErrorKind::None},
+        {named, FileErrorKind::NotFound},
+        {"link", FileErrorKind::None},
+        {"sets", FileErrorKind::NotRegularFile},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(remove_file((dir.path() / c.name).string()).kind, c.kind) << c.name;
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"sets", "target"}));
+    EXPECT_EQ(contents(dir.path() / "target"), "kept");
+}
+
+// A relative path is taken from the current directory, whatever its name; others stay as they are.
+TEST(AbsolutePath, PutsTheCurrentDirectoryBeforeARelativePath) {
+    ScratchDirectory dir;
+    const fs::path user = dir.path() / "M\xC3\xBCller";
+    fs::create_directory(user);
+    const fs::path before = fs::current_path();
+    fs::current_path(user);
+    const std::string relative = absolute_path("V1011-1012.upd");
+    const std::string nested = absolute_path("updates/V1011-1012.upd");
+    fs::current_path(before);
+    // The current directory as the system keeps it: links on the way to it resolved.
+    const std::string current = fs::canonical(user).string();
+    EXPECT_EQ(relative, current + "/V1011-1012.upd");
+    EXPECT_EQ(nested, current + "/updates/V1011-1012.upd");
+    EXPECT_EQ(absolute_path("/opt/V1011-1012.upd"), "/opt/V1011-1012.upd");
+    EXPECT_EQ(absolute_path(""), "");
 }
 
 TEST(ListDirectory, NamesEveryEntryInByteOrderAndTellsAMissingDirectory) {

@@ -1,5 +1,6 @@
 // The file services on Windows: whole replacement through a file beside the target, the
-// exclusive create, binary streams, and the names that lead to a device instead of a file.
+// exclusive create, binary streams, removal, full paths, the names that lead to a device instead
+// of a file, and names beyond ASCII.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "tests/win32/temp_folder.h"
+#include "win32/wide_text.h"
 
 namespace vl::win32 {
 namespace {
@@ -102,6 +104,9 @@ TEST(Win32FileSystem, NamesThatAreNoRegularFileAreRefusedBeforeAnyOpen) {
         EXPECT_EQ(replace_file(c.path, "x").kind,
                   c.kind == FileErrorKind::NotFound ? FileErrorKind::None : c.kind)
             << c.path;
+        EXPECT_EQ(remove_file(c.path).kind,
+                  c.kind == FileErrorKind::NotFound ? FileErrorKind::None : c.kind)
+            << c.path;
     }
 }
 
@@ -127,6 +132,46 @@ TEST(Win32FileSystem, PathsWithForwardSlashesReachTheSameFiles) {
     EXPECT_EQ(path_kind(folder / "vlsetup\\set.json", Links::Refuse), PathKind::RegularFile);
     EXPECT_EQ(path_kind(slashed + "/vlsetup", Links::Refuse), PathKind::Directory);
     EXPECT_EQ(path_kind(slashed + "/none", Links::Refuse), PathKind::Missing);
+}
+
+// "Müller" and "Sätze.json" in UTF-8, and as Windows names them.
+constexpr const char* kUserName = "M\xC3\xBCller";
+constexpr const wchar_t* kWideUserName = L"M\u00fcller";
+constexpr const char* kSetsName = "S\xC3\xA4tze.json";
+constexpr const wchar_t* kWideSetsName = L"S\u00e4tze.json";
+
+TEST(Win32FileSystem, NamesBeyondAsciiAreTheNamesWindowsShows) {
+    TempFolder folder;
+    const std::string user = folder / kUserName;
+    const std::wstring wide_user = to_wide(folder.path()) + L"\\" + kWideUserName;
+    ASSERT_TRUE(make_private_directory(user).ok());
+    EXPECT_NE(GetFileAttributesW(wide_user.c_str()), INVALID_FILE_ATTRIBUTES);
+    const std::string sets = user + "\\" + kSetsName;
+    const std::wstring wide_sets = wide_user + L"\\" + kWideSetsName;
+    ASSERT_TRUE(replace_file(sets, "{}").ok());
+    EXPECT_NE(GetFileAttributesW(wide_sets.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(list_directory(user).names, std::vector<std::string>{kSetsName});
+    EXPECT_EQ(read_all(sets), "{}");
+    EXPECT_TRUE(remove_file(sets).ok());
+    EXPECT_EQ(GetFileAttributesW(wide_sets.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(remove_file(sets).kind, FileErrorKind::NotFound);
+}
+
+TEST(Win32FileSystem, AbsolutePathTakesARelativeNameFromTheCurrentFolder) {
+    TempFolder folder;
+    const std::string user = folder / kUserName;
+    ASSERT_TRUE(make_private_directory(user).ok());
+    wchar_t before[MAX_PATH] = {};
+    ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, before), 0U);
+    ASSERT_TRUE(SetCurrentDirectoryW(to_wide(user).c_str()));
+    const std::string relative = absolute_path("V1011-1012.upd");
+    const std::string dotted = absolute_path("sets/../V1011-1012.upd");
+    SetCurrentDirectoryW(before);
+    const std::string expected = user + "\\V1011-1012.upd";
+    EXPECT_EQ(relative, expected);
+    EXPECT_EQ(dotted, expected);
+    EXPECT_EQ(absolute_path(expected), expected);
+    EXPECT_EQ(absolute_path(""), "");
 }
 
 TEST(Win32FileSystem, ChangeLockMakesAnotherWriterWaitForIt) {
