@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 
 #include "app/cell_progress.h"
@@ -100,8 +99,7 @@ std::vector<KeptSet> sets_of_controller(const std::vector<KeptSet>& kept, const 
 void prune_kept_sets(const std::string& directory, const SetSource& source) {
     const std::vector<KeptSet> sets = sets_of_controller(list_kept_sets(directory), source);
     for (std::size_t i = 0; i + kKeptSetsPerController < sets.size(); ++i) {
-        std::error_code ignored;
-        std::filesystem::remove(sets[i].path, ignored);
+        static_cast<void>(remove_file(sets[i].path));
     }
 }
 

@@ -1,9 +1,5 @@
 #include "app/param_set_file.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "platform/file_system.h"
 #include "resources/texts.h"
 
@@ -11,26 +7,25 @@ namespace vl {
 namespace {
 
 // A set file is a few kilobytes; a file far larger is no set, and is not read.
-constexpr std::uintmax_t kLargestSetFile = 1 << 20;
+constexpr std::size_t kLargestSetFile = 1 << 20;
 
 }  // namespace
 
 SetFileRead read_param_set_file(const std::string& path) {
-    std::error_code failed;
-    if (!std::filesystem::exists(path, failed)) {
-        return {true, SetRefusal{"", std::string(text(TextId::AppSetFileMissing))}};
+    std::string bytes;
+    // A link is followed: a set may be kept anywhere and named by a link.
+    const FileError error = read_regular_file(path, Links::Follow, kLargestSetFile, bytes);
+    switch (error.kind) {
+        case FileErrorKind::None:
+            return {false, parse_param_set(bytes)};
+        case FileErrorKind::NotFound:
+            return {true, SetRefusal{"", std::string(text(TextId::AppSetFileMissing))}};
+        case FileErrorKind::NotRegularFile:
+        case FileErrorKind::TooLarge:
+            return {false, SetRefusal{"", std::string(text(TextId::AppSetFileNoSet))}};
+        default:
+            return {true, SetRefusal{"", std::string(text(TextId::AppSetFileUnreadable))}};
     }
-    if (!std::filesystem::is_regular_file(path, failed) ||
-        std::filesystem::file_size(path, failed) > kLargestSetFile) {
-        return {false, SetRefusal{"", std::string(text(TextId::AppSetFileNoSet))}};
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return {true, SetRefusal{"", std::string(text(TextId::AppSetFileUnreadable))}};
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return {false, parse_param_set(text.str())};
 }
 
 bool save_param_set_file(const std::string& path, const std::string& text, std::string& error) {

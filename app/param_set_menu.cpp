@@ -1,7 +1,6 @@
 #include "app/param_set_menu.h"
 
 #include <ctime>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "app/param_set_file.h"
 #include "controller/command_frame.h"
 #include "controller/controller_identity.h"
+#include "controller/settings_file.h"
 #include "core/message_box.h"
 #include "params/param_set.h"
 #include "params/param_set_form.h"
@@ -79,7 +79,7 @@ bool load_param_set_file(ProgramState& state, DialogWindow& main_window, const s
         refuse_set(state, main_window, Failure::FileRefused, kSetNotLoaded, refusal->text());
         return false;
     }
-    state.loaded_set_name = std::filesystem::path(path).filename().string();
+    state.loaded_set_name = bare_file_name(path);
     main_window.repaint();
     return true;
 }

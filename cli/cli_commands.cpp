@@ -1,7 +1,5 @@
 #include "cli/cli_commands.h"
 
-#include <fstream>
-
 #include "app/kept_sets.h"
 #include "app/param_set_file.h"
 #include "app/port_choice.h"

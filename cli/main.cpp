@@ -11,11 +11,12 @@
 #include "app/shell.h"
 #include "cli/cli.h"
 #include "cli/system_port.h"
+#include "platform/program_arguments.h"
 #include "platform/user_environment.h"
 #include "sim/kept_controller.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = vl::program_arguments(argc, argv);
     vl::cli::prepare_console();
     vl::cli::restore_port_on_signals();
     vl::cli::CliEnvironment env{.out = std::cout,

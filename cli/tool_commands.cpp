@@ -3,7 +3,6 @@
 
 #include <array>
 #include <csignal>
-#include <filesystem>
 #include <optional>
 
 #include "cli/cli_output.h"
@@ -13,14 +12,13 @@
 #include "isp/processor_info.h"
 #include "motor/motor_texts.h"
 #include "motor/speed_measurement.h"
+#include "platform/file_system.h"
 #include "resources/texts.h"
 #include "update/update_file.h"
 #include "update/update_messages.h"
 
 namespace vl::cli {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The update's percentage: a bar that redraws itself on a terminal or with --progress, else a
 // line at every tenth.
@@ -64,15 +62,14 @@ class ProgressShown : public UpdateProgressObserver {
 
 // Why path cannot be an update file, or nothing when it is a regular file.
 std::optional<std::string_view> not_an_update_file(const std::string& path) {
-    std::error_code failed;
-    const fs::file_status status = fs::status(path, failed);
-    if (!fs::exists(status)) {
+    const PathKind kind = path_kind(path, Links::Follow);
+    if (kind == PathKind::Missing || kind == PathKind::Unknown) {
         return text(TextId::CliNoSuchFile);
     }
-    if (fs::is_directory(status)) {
+    if (kind == PathKind::Directory) {
         return text(TextId::CliDirectoryNotUpdateFile);
     }
-    if (!fs::is_regular_file(status)) {
+    if (kind != PathKind::RegularFile) {
         return text(TextId::CliNotRegularUpdateFile);
     }
     return std::nullopt;
@@ -163,8 +160,7 @@ int update_firmware(const CliOptions& o, CliEnvironment& env, CliSession& sessio
     if (const int status = keep_set_before_update(env, session); status != kExitOk) {
         return status;
     }
-    std::error_code failed;
-    session.desktop.queue_file_choice(fs::absolute(o.file, failed).string());
+    session.desktop.queue_file_choice(absolute_path(o.file));
     session.desktop.set_confirmed(o.yes && !o.dry_run);
     int status = kExitOk;
     {
