@@ -25,6 +25,8 @@ class FreshStartDirectory {
     FreshStartDirectory(const FreshStartDirectory&) = delete;
     FreshStartDirectory& operator=(const FreshStartDirectory&) = delete;
 
+    const std::string& path() const { return path_; }
+
   private:
     std::string path_;
     QString previous_;

@@ -320,11 +320,14 @@ TEST(ProgramStart, WithoutAReachableDisplayEndsWithOneLine) {
     FreshStartDirectory start_directory;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment);
-        // The time limit turns a hang into a failure.
+        // The time limit turns a hang into a failure. Neither the user's language variable nor
+        // a settings file of the machine's user may add a note to the line.
         const std::string command = std::string(
                                         "env -u DISPLAY -u WAYLAND_DISPLAY -u "
-                                        "QT_QPA_PLATFORM -u XDG_SESSION_TYPE ") +
-                                    c.environment + " timeout 30 '" VL_VLSETUP "' --simulate 2>&1";
+                                        "QT_QPA_PLATFORM -u XDG_SESSION_TYPE -u VLSETUP_LANG "
+                                        "XDG_CONFIG_HOME='") +
+                                    start_directory.path() + "/no-config' " + c.environment +
+                                    " timeout 30 '" VL_VLSETUP "' --simulate 2>&1";
         FILE* out = popen(command.c_str(), "r");
         ASSERT_NE(out, nullptr);
         std::string text;
