@@ -41,14 +41,25 @@ int load_set_file(const std::string& path, CliEnvironment& env, ParamSet& set) {
     return kExitOk;
 }
 
-// The set as readable lines "key: value": a choice as its position and text, the fields of an
-// object as "key.field".
+// The text of a choice as the form shows it in the language of the run; the set file's own
+// (German) text where the form has none for its position.
+std::string shown_choice(const std::string& key, const Json& choice) {
+    const std::vector<std::string_view> shown = shown_choice_texts(key);
+    const Json& index = choice["index"];
+    if (index.is_number_unsigned() && index.get<std::size_t>() < shown.size()) {
+        return std::string(shown[index.get<std::size_t>()]);
+    }
+    return choice.value("text", std::string());
+}
+
+// The set as readable lines "key: value": a choice as its position and text (the set file keeps
+// the German text; these lines show the form's), the fields of an object as "key.field".
 void print_set_text(CliEnvironment& env, const ParamSet& set) {
     const Json document = Json::parse(param_set_json(set));
     for (const auto& [key, value] : document.items()) {
         if (value.is_object() && value.contains("index")) {
-            env.out << key << ": " << value["index"].dump() << " ("
-                    << value.value("text", std::string()) << ")\n";
+            env.out << key << ": " << value["index"].dump() << " (" << shown_choice(key, value)
+                    << ")\n";
         } else if (value.is_object()) {
             for (const auto& [inner, detail] : value.items()) {
                 env.out << key << '.' << inner << ": "

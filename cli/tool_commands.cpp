@@ -257,7 +257,10 @@ class MeasurementShown : public SpeedWindowObserver, public CountdownObserver, p
     }
     void seconds_left(int seconds) override {
         if (!o_.quiet) {
-            env_.err << std::string_view(motor_texts::kLabelSecondsLeft) << ": " << seconds << '\n';
+            env_.err << filled_text(text(TextId::CliSecondsLeft),
+                                    {{"label", motor_texts::kLabelSecondsLeft},
+                                     {"seconds", std::to_string(seconds)}})
+                     << '\n';
         }
     }
     bool stop_requested() override { return windows_wanted_ > 0 && windows_ >= windows_wanted_; }

@@ -43,14 +43,22 @@ constexpr int kDeepestNesting = 16;
 // A refusal shows a value only as far as it stays short; a longer one is named by its kind.
 constexpr std::size_t kLongestValueShown = 40;
 
-// The German labels of a radio group, in the group's order.
+// Which texts of a choice: the German ones a set file keeps, or the ones the form shows.
+enum class ChoiceTexts { German, Shown };
+
+// The labels of a radio group, in the group's order.
 template <typename Radios>
-std::vector<std::string_view> radio_texts(const Radios& radios) {
+std::vector<std::string_view> radio_texts(const Radios& radios,
+                                          ChoiceTexts which = ChoiceTexts::German) {
     std::vector<std::string_view> texts;
     const DialogTemplate* dialog = find_dialog_template(ids::kMainDialog);
     for (const auto& radio : radios) {
         const ControlTemplate* control = dialog ? find_control(*dialog, radio_id(radio)) : nullptr;
-        texts.push_back(control ? control->german : std::string_view{});
+        if (control == nullptr) {
+            texts.emplace_back();
+        } else {
+            texts.push_back(which == ChoiceTexts::German ? control->german : shown_text(*control));
+        }
     }
     return texts;
 }
@@ -431,24 +439,37 @@ std::string SetRefusal::text() const {
     return field.empty() ? reason : field + ": " + reason;
 }
 
-std::vector<std::string_view> choice_texts(std::string_view field) {
+namespace {
+
+std::vector<std::string_view> texts_of_choice(std::string_view field, ChoiceTexts which) {
+    const bool german = which == ChoiceTexts::German;
     if (field == kTimingField.set_key) {
-        const auto entries = timing_list_entries();
+        const auto entries = german ? timing_list_entries() : shown_timing_list_entries();
         return {entries.begin(), entries.end()};
     }
     if (field == kBrakeField.set_key) {
-        const auto entries = brake_list_entries();
+        const auto entries = german ? brake_list_entries() : shown_brake_list_entries();
         return {entries.begin(), entries.end()};
     }
     if (field == kSwitchingKey) {
-        return radio_texts(kSwitchingRadios);
+        return radio_texts(kSwitchingRadios, which);
     }
     for (const RadioField& radio_field : kRadioFields) {
         if (field == radio_field.set_key) {
-            return radio_texts(radio_field.radios);
+            return radio_texts(radio_field.radios, which);
         }
     }
     return {};
+}
+
+}  // namespace
+
+std::vector<std::string_view> choice_texts(std::string_view field) {
+    return texts_of_choice(field, ChoiceTexts::German);
+}
+
+std::vector<std::string_view> shown_choice_texts(std::string_view field) {
+    return texts_of_choice(field, ChoiceTexts::Shown);
 }
 
 std::string param_set_json(const ParamSet& set) {

@@ -75,8 +75,10 @@ struct SetRefusal {
     std::string text() const;
 };
 
-// The German texts of each choice, in position order.
+// The German texts of each choice, in position order (as a set file keeps them).
 std::vector<std::string_view> choice_texts(std::string_view field);
+// The same as the form shows them, in the language of the run.
+std::vector<std::string_view> shown_choice_texts(std::string_view field);
 
 // The set as a JSON document, keys in their fixed order, ending in a line feed.
 std::string param_set_json(const ParamSet& set);

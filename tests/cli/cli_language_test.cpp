@@ -274,6 +274,30 @@ TEST(CliLanguage, BothSpellingsOfTheFlagAndTheHelpInEnglish) {
     EXPECT_EQ(german_in(help.out), "") << help.out;
 }
 
+// The keys of readable "key: value" lines, in their order.
+std::vector<std::string> line_keys(const std::string& text) {
+    std::vector<std::string> keys;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        keys.push_back(line.substr(0, line.find(": ")));
+    }
+    return keys;
+}
+
+// The readable lines show the form's texts of each choice; the JSON document is the set file,
+// which keeps its German texts whatever the language.
+TEST(CliLanguage, AReadShowsTheChoicesAsTheFormDoesAndKeepsTheSetAsItIs) {
+    const CliRun german = CliRig().run({"read"});
+    const CliRun english = CliRig().run({"--lang", "en", "read"});
+    ASSERT_EQ(german.status, 0) << german.err;
+    ASSERT_EQ(english.status, 0) << english.err;
+    EXPECT_EQ(line_keys(english.out), line_keys(german.out));
+    EXPECT_NE(german_in(german.out), "") << "the German lines show German choices";
+    EXPECT_EQ(german_in(english.out), "") << english.out;
+    EXPECT_EQ(CliRig().run({"--lang", "en", "--json", "read"}).out,
+              CliRig().run({"--json", "read"}).out);
+}
+
 // Without --lang the run takes VLSETUP_LANG, then the saved choice, as main passes them in; a
 // value it does not know is told as a note (unless --quiet) and the run stays German.
 TEST(CliLanguage, WithoutTheFlagTheVariableAndTheSavedChoiceSpeak) {
