@@ -69,6 +69,14 @@ TEST(CliOverPty, LogWritesThePortsTraceIntoAFile) {
     EXPECT_NE(err.str().find("vlsetup-cli: --log " + link + ": not a regular file"),
               std::string::npos)
         << err.str();
+
+    // A log that is there already is written afresh: nothing of what it held stays.
+    std::ofstream(log, std::ios::app) << std::string(8192, '#') << '\n';
+    ASSERT_EQ(cli::run_cli({"--port", "COM3", "--log", log, "detect"}, env), 0) << err.str();
+    std::stringstream again;
+    again << std::ifstream(log).rdbuf();
+    EXPECT_TRUE(again.str().starts_with("vlsetup serial: port \"COM3\"")) << again.str();
+    EXPECT_EQ(again.str().find('#'), std::string::npos);
 }
 
 TEST(CliOverPty, ADevicePathNamesThePortItself) {
