@@ -2,6 +2,8 @@
 ; administrator rights, under %LOCALAPPDATA%\Programs\vlsetup; a Start-menu entry that starts
 ; vlsetup.exe in a folder of the user's own under %APPDATA%, where it keeps its settings file;
 ; an uninstaller that removes what was installed and leaves the user's settings and sets.
+; Its pages speak German on a German system and English on any other, as the program itself
+; can (there the language is the user's choice).
 ;
 ; makensis -DVERSION=0.20 -DPROGRAMS=<folder of the three .exe> -DLICENSE_FILE=<LICENSE>
 ;          -DICON_FILE=<vlsetup.ico> -DOUTFILE=<setup.exe> vlsetup.nsi
@@ -28,6 +30,11 @@ VIAddVersionKey /LANG=1031 "FileDescription" "${PRODUCT} Installation"
 VIAddVersionKey /LANG=1031 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1031 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1031 "LegalCopyright" "2026 Varlo-Tork4 Setup developers, GPL 3"
+VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} Installer"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "2026 Varlo-Tork4 Setup developers, GPL 3"
 
 !include "MUI2.nsh"
 !define MUI_ICON "${ICON_FILE}"
@@ -42,6 +49,25 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "2026 Varlo-Tork4 Setup developers, 
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "German"
+!insertmacro MUI_LANGUAGE "English"
+
+; NSIS takes the first language for a system whose language it has no pages for; here that is
+; English, German only where the user's language is one of the German ones.
+!include "LogicLib.nsh"
+!define LANG_PRIMARY_GERMAN 7
+!macro CHOOSE_LANGUAGE
+  System::Call 'kernel32::GetUserDefaultUILanguage() i.r0'
+  IntOp $0 $0 & 0x3FF
+  ${If} $0 != ${LANG_PRIMARY_GERMAN}
+    StrCpy $LANGUAGE 1033
+  ${EndIf}
+!macroend
+Function .onInit
+  !insertmacro CHOOSE_LANGUAGE
+FunctionEnd
+Function un.onInit
+  !insertmacro CHOOSE_LANGUAGE
+FunctionEnd
 
 ; The program from the finish page starts where the Start-menu entry starts it.
 Function StartFromWorkDir

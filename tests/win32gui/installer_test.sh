@@ -1,5 +1,6 @@
 #!/bin/sh
-# The Windows installer in a fresh Wine prefix: it installs silently (/S) for the user alone, the
+# The Windows installer in a fresh Wine prefix: its pages speak German on a German system and
+# English on any other; it installs silently (/S) for the user alone, the
 # Start-menu entry starts vlsetup.exe in a folder of the user's own, where the installed program
 # makes its settings file, shows its main window and ends on Escape; the uninstaller removes the
 # programs, the entry and the uninstall key, and leaves the settings file and the kept sets.
@@ -41,6 +42,30 @@ wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
     done
 }
 absent() { [ ! -e "$1" ]; }
+
+# The title of the installer's first page when the system speaks the language of locale.
+installer_title() {  # installer_title LOCALE
+    LC_ALL=$1 "$wine_dir/wine64" "$installer" &
+    shown_installer=$!
+    title=""
+    n=0
+    while [ -z "$title" ] && [ "$n" -lt 300 ]; do
+        sleep 0.1
+        n=$((n + 1))
+        page=$(xdotool search --onlyvisible --name 'Varlo-Tork4' 2>/dev/null | head -n 1)
+        [ -n "$page" ] && title=$(xdotool getwindowname "$page")
+    done
+    kill "$shown_installer" 2>/dev/null || true
+    "$wine_dir/wineserver" -k 2>/dev/null || true
+    wait "$shown_installer" 2>/dev/null || true
+    echo "$title"
+}
+speaks() {  # speaks LOCALE TITLE
+    [ "$(installer_title "$1")" = "$2" ]
+}
+check "the installer speaks German on a German system" speaks de_DE.UTF-8 "Installation von Varlo-Tork4 Setup "
+check "the installer speaks English on an English system" speaks en_US.UTF-8 "Varlo-Tork4 Setup Setup "
+check "the installer speaks English on a system of another language" speaks fr_FR.UTF-8 "Varlo-Tork4 Setup Setup "
 
 "$wine_dir/wine64" "$installer" /S
 user_dir=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
