@@ -3,6 +3,7 @@
 // Manager. What stands behind each name comes from the port inventory (SetupAPI).
 
 #include "cli/port_report.h"
+#include "resources/texts.h"
 #include "win32/port_inventory.h"
 
 namespace vl::cli {
@@ -57,7 +58,7 @@ AssignResult assign_port(const std::string& start_directory, const std::string& 
     static_cast<void>(start_directory);
     static_cast<void>(port);
     static_cast<void>(device);
-    error = win32::kComNumberChange;
+    error = text(TextId::WinComNumberChange);
     return AssignResult::BadArguments;
 }
 

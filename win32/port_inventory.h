@@ -25,9 +25,4 @@ std::vector<ComPortFacts> list_com_ports();
 void read_usb_ids(const std::string& hardware_id, ComPortFacts& facts);
 std::string serial_number_of(const std::string& instance_id);
 
-// What to tell a user who would move a COM number onto an adapter: Windows does that itself.
-inline constexpr const char* kComNumberChange =
-    "Windows names its COM ports itself: the COM number of an adapter is changed in the Device "
-    "Manager (Ports (COM & LPT), the adapter's Properties, Port Settings, Advanced)";
-
 }  // namespace vl::win32
