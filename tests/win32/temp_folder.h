@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "win32/wide_text.h"
+
 namespace vl::win32 {
 
 class TempFolder {
@@ -16,7 +18,7 @@ class TempFolder {
         for (unsigned n = GetTickCount(); length > 0 && path_.empty(); ++n) {
             const std::wstring candidate = std::wstring(base) + L"vltest-" + std::to_wstring(n);
             if (CreateDirectoryW(candidate.c_str(), nullptr)) {
-                path_ = std::filesystem::path(candidate).string();
+                path_ = to_utf8(candidate);
             } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
                 break;
             }
@@ -25,13 +27,14 @@ class TempFolder {
     ~TempFolder() {
         std::error_code ignored;
         if (!path_.empty()) {
-            std::filesystem::remove_all(path_, ignored);
+            std::filesystem::remove_all(std::filesystem::path(to_wide(path_)), ignored);
         }
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    // "C:\users\...\Temp\vltest-123"
+    // "C:\users\...\Temp\vltest-123", in UTF-8 as every path of the program, whatever the
+    // user's name is.
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
 
