@@ -20,9 +20,6 @@
 namespace vl::cli {
 namespace {
 
-// The program's name before each line it prints of its own.
-constexpr std::string_view kProgramPrefix = "vlsetup-cli: ";
-
 // The longest measurement --seconds asks for: a day, far beyond any motor run, and small enough
 // that counting its windows cannot overflow.
 constexpr int kLongestMeasurementSeconds = 86'400;

@@ -26,7 +26,6 @@ namespace vl::cli {
 namespace {
 
 constexpr const char* kSimulatedPort = "COM1";
-constexpr std::string_view kProgramPrefix = "vlsetup-cli: ";
 
 // --- Set files --------------------------------------------------------------------------
 

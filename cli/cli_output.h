@@ -18,6 +18,9 @@ namespace vl::cli {
 
 using Json = nlohmann::ordered_json;
 
+// The program's name before each line it prints of its own.
+inline constexpr std::string_view kProgramPrefix = "vlsetup-cli: ";
+
 inline void note(const CliOptions& o, CliEnvironment& env, const std::string& text) {
     if (!o.quiet) {
         env.err << text << '\n';
