@@ -40,17 +40,6 @@ int load_set_file(const std::string& path, CliEnvironment& env, ParamSet& set) {
     return kExitOk;
 }
 
-// The text of a choice as the form shows it in the language of the run; the set file's own
-// (German) text where the form has none for its position.
-std::string shown_choice(const std::string& key, const Json& choice) {
-    const std::vector<std::string_view> shown = shown_choice_texts(key);
-    const Json& index = choice["index"];
-    if (index.is_number_unsigned() && index.get<std::size_t>() < shown.size()) {
-        return std::string(shown[index.get<std::size_t>()]);
-    }
-    return choice.value("text", std::string());
-}
-
 // The set as readable lines "key: value": a choice as its position and text (the set file keeps
 // the German text; these lines show the form's), the fields of an object as "key.field".
 void print_set_text(CliEnvironment& env, const ParamSet& set) {
@@ -251,10 +240,10 @@ int diff(const CliOptions& o, CliEnvironment& env, CliSession& session) {
         print_json(env, Json{{"equal", differences.empty()}, {"differences", list}});
     } else {
         for (const SetDifference& d : differences) {
-            // The set file's own value last: a "{...}" in it stays as it is.
-            env.out << filled_text(
-                           text(TextId::CliDifference),
-                           {{"field", d.field}, {"actual", d.actual}, {"expected", d.expected}})
+            env.out << filled_text(text(TextId::CliDifference),
+                                   {{"field", d.field},
+                                    {"expected", shown_set_value(d.field, d.expected)},
+                                    {"actual", shown_set_value(d.field, d.actual)}})
                     << '\n';
         }
     }

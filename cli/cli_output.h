@@ -10,6 +10,7 @@
 #include "cli/exit_status.h"
 #include "core/decimal_text.h"
 #include "core/filled_text.h"
+#include "params/param_set.h"
 #include "platform/file_system.h"
 #include "resources/ids.h"
 #include "resources/texts.h"
@@ -37,6 +38,32 @@ inline std::string hex_byte(unsigned value) {
 
 inline std::string hex_word(unsigned value) {
     return "0x" + format_hex(value, 4, HexCase::Upper, Padding::Zeros);
+}
+
+// The text of a choice ({"index": n, "text": ...}) as the form shows it in the language of the
+// run; the set file's own (German) text where the form has none for its position.
+inline std::string shown_choice(const std::string& key, const Json& choice) {
+    const std::vector<std::string_view> shown = shown_choice_texts(key);
+    const Json& index = choice["index"];
+    if (index.is_number_unsigned() && index.get<std::size_t>() < shown.size()) {
+        return std::string(shown[index.get<std::size_t>()]);
+    }
+    return choice.value("text", std::string());
+}
+
+// A value of the set (as JSON text) as the readable lines show it: a choice with the form's text
+// in place of the German one the set file keeps; every other value as it is.
+inline std::string shown_set_value(const std::string& key, const std::string& value) {
+    Json parsed = Json::parse(value, nullptr, false);
+    if (!parsed.is_object() || !parsed.contains("index")) {
+        return value;
+    }
+    const std::string shown = shown_choice(key, parsed);
+    if (shown == parsed.value("text", std::string())) {
+        return value;
+    }
+    parsed["text"] = shown;
+    return parsed.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 // Why a file cannot be written at path, told before a command spends its time on the controller:

@@ -43,7 +43,8 @@ std::string dry_run_text(const DryRunReport& report) {
     }
     std::string text;
     for (const SetDifference& field : report.fields) {
-        text += field.field + ": " + field.expected + std::string(kArrow) + field.actual + "\n";
+        text += field.field + ": " + shown_set_value(field.field, field.expected) +
+                std::string(kArrow) + shown_set_value(field.field, field.actual) + "\n";
     }
     for (const CellChange& cell : report.cells) {
         text += filled_text(vl::text(TextId::CliDryRunCell),

@@ -284,18 +284,40 @@ std::vector<std::string> line_keys(const std::string& text) {
     return keys;
 }
 
-// The readable lines show the form's texts of each choice; the JSON document is the set file,
-// which keeps its German texts whatever the language.
-TEST(CliLanguage, AReadShowsTheChoicesAsTheFormDoesAndKeepsTheSetAsItIs) {
-    const CliRun german = CliRig().run({"read"});
-    const CliRun english = CliRig().run({"--lang", "en", "read"});
-    ASSERT_EQ(german.status, 0) << german.err;
-    ASSERT_EQ(english.status, 0) << english.err;
-    EXPECT_EQ(line_keys(english.out), line_keys(german.out));
-    EXPECT_NE(german_in(german.out), "") << "the German lines show German choices";
-    EXPECT_EQ(german_in(english.out), "") << english.out;
-    EXPECT_EQ(CliRig().run({"--lang", "en", "--json", "read"}).out,
-              CliRig().run({"--json", "read"}).out);
+// The readable lines of read, diff and a dry run show each choice as the form does; the JSON
+// documents carry the set file's German texts whatever the language.
+TEST(CliLanguage, ReadableLinesShowTheChoicesAsTheFormDoesAndJsonKeepsTheSet) {
+    const std::function<std::vector<std::string>(CliRig&)> commands[] = {
+        just({"read"}),
+        [](CliRig& rig) {
+            ParamSet set = rig.read_set();
+            set.brake = 1;
+            set.signal_tolerance = 2;
+            return std::vector<std::string>{"diff", rig.save("set.json", set)};
+        },
+        [](CliRig& rig) {
+            ParamSet set = rig.read_set();
+            set.signal_tolerance = 2;
+            return std::vector<std::string>{"write", "--dry-run", rig.save("set.json", set)};
+        },
+    };
+    for (const auto& command : commands) {
+        const auto run = [&](std::vector<std::string> args) {
+            CliRig rig;
+            for (const std::string& word : command(rig)) {
+                args.push_back(word);
+            }
+            return rig.run(args);
+        };
+        const CliRun german = run({});
+        const CliRun english = run({"--lang", "en"});
+        SCOPED_TRACE(german.out);
+        EXPECT_EQ(english.status, german.status) << english.err;
+        EXPECT_EQ(line_keys(english.out), line_keys(german.out));
+        EXPECT_NE(german_in(german.out), "") << "the German lines show German choices";
+        EXPECT_EQ(german_in(english.out), "") << english.out;
+        EXPECT_EQ(run({"--lang", "en", "--json"}).out, run({"--json"}).out);
+    }
 }
 
 // Without --lang the run takes VLSETUP_LANG, then the saved choice, as main passes them in; a
