@@ -3,24 +3,47 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
 
+#include "resources/texts.h"
 #include "win32/wide_text.h"
 
 namespace vl::win32 {
 
-std::string system_message(uint32_t code) {
+namespace {
+
+// The system's text for a code in one language (0: the system's own choice), "" when it has
+// none there; without the line end and full stop Windows puts after it.
+std::wstring formatted_message(uint32_t code, DWORD language) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+        nullptr, code, language, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text = length > 0 && buffer != nullptr ? std::wstring(buffer, length) : L"";
     LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
                              text.back() == L'.')) {
         text.pop_back();
     }
-    const std::string number = "Windows error " + std::to_string(code);
-    return text.empty() ? number : to_utf8(text) + " (" + number + ")";
+    return text;
+}
+
+}  // namespace
+
+std::string system_message(uint32_t code) {
+    // An English run asks for the system's English text, which a system of another language
+    // may not have; then, as in a German run, the system's own language.
+    std::wstring text;
+    if (current_language() == Language::English) {
+        text = formatted_message(code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    }
+    if (text.empty()) {
+        text = formatted_message(code, 0);
+    }
+    char number[64];
+    std::snprintf(number, sizeof number, vl::text(TextId::WinSystemErrorCode).data(),
+                  static_cast<unsigned>(code));
+    return text.empty() ? std::string(number) : to_utf8(text) + " (" + number + ")";
 }
 
 int errno_of(uint32_t code) {

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "platform/file_system.h"
+#include "resources/texts.h"
 #include "win32/system_error.h"
 #include "win32/wide_text.h"
 
@@ -64,8 +65,13 @@ FileError system_error() {
     return system_error(GetLastError());
 }
 
+// A refusal of the file services in their own words.
+FileError refused(FileErrorKind kind, TextId reason) {
+    return {kind, std::string(text(reason))};
+}
+
 FileError link_refused() {
-    return {FileErrorKind::Link, "a symbolic link"};
+    return refused(FileErrorKind::Link, TextId::LineFileIsLink);
 }
 
 // Closes a handle when it goes out of scope.
@@ -139,7 +145,7 @@ bool names_a_device(const std::string& path) {
 }
 
 FileError device_refused() {
-    return {FileErrorKind::NotRegularFile, "a device"};
+    return refused(FileErrorKind::NotRegularFile, TextId::LineFileIsDevice);
 }
 
 // What has the name, as itself (a reparse point is not followed): its attributes, or
@@ -152,8 +158,9 @@ FileError not_regular(DWORD attributes) {
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         return link_refused();
     }
-    return {FileErrorKind::NotRegularFile,
-            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "a directory" : "not a regular file"};
+    return refused(FileErrorKind::NotRegularFile, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                                                      ? TextId::LineFileIsDirectory
+                                                      : TextId::LineFileNotRegular);
 }
 
 // Judged on the open handle, so that a name changed meanwhile cannot lead elsewhere.
@@ -238,7 +245,7 @@ FileError write_beside(const std::string& target, std::string_view bytes, std::s
     const std::size_t start = name_start(target);
     const std::string name = target.substr(start);
     if (name.empty() || name == "." || name == "..") {
-        return {FileErrorKind::NotRegularFile, "a directory"};
+        return refused(FileErrorKind::NotRegularFile, TextId::LineFileIsDirectory);
     }
     std::random_device seed;
     std::mt19937 draw(seed());
@@ -351,7 +358,7 @@ OpenFile open_regular_file(const std::string& path, FileAccess access, Links lin
     const int flags = access == FileAccess::ReadOnly ? 0x0000 /* _O_RDONLY */ : 0;
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), flags);
     if (fd < 0) {
-        error = {FileErrorKind::Other, "no file descriptor for the open file"};
+        error = refused(FileErrorKind::Other, TextId::WinFileNoDescriptor);
         return nullptr;
     }
     handle.release();
@@ -361,7 +368,7 @@ OpenFile open_regular_file(const std::string& path, FileAccess access, Links lin
     std::FILE* stream = _fdopen(fd, stream_mode);
     if (stream == nullptr) {
         _close(fd);
-        error = {FileErrorKind::Other, "no stream for the open file"};
+        error = refused(FileErrorKind::Other, TextId::WinFileNoStream);
         return nullptr;
     }
     error = {};
@@ -397,8 +404,7 @@ FileError read_regular_file(const std::string& path, Links links, std::size_t li
         got += count;
     }
     bytes.resize(std::min(got, limit));
-    return got > limit ? FileError{FileErrorKind::TooLarge, "larger than the reader takes"}
-                       : FileError{};
+    return got > limit ? refused(FileErrorKind::TooLarge, TextId::LineFileTooLarge) : FileError{};
 }
 
 bool truncate_open_file(std::FILE* file, long size) {

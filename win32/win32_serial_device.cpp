@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/filled_text.h"
 #include "win32/cts_change_counter.h"
 #include "win32/system_error.h"
 #include "win32/wide_text.h"
@@ -17,8 +18,8 @@ namespace {
 // Set to anything but "" or "0", it traces each open, close and failure to stderr.
 constexpr const char* kDebugVariable = "VLSETUP_DEBUG";
 
-constexpr const char* kNotOpen = "port is not open";
-constexpr const char* kDeviceGone = "the device has gone";
+constexpr TextId kNotOpen = TextId::LineSerialNotOpen;
+constexpr TextId kDeviceGone = TextId::WinSerialDeviceGone;
 
 // The COM numbers a name from a file may have, and those a user may name on a command line.
 constexpr int kLastStandardPort = 8;
@@ -195,7 +196,8 @@ bool Win32SerialDevice::open(const std::string& name) {
     subject_ = name;
     const std::string device = device_name_for(name, accept_device_paths_);
     if (device.empty()) {
-        return record(SerialError{"open", ENOENT, "not a port name: \"" + name + "\""});
+        return record(SerialError{
+            "open", ENOENT, filled_text(text(TextId::WinSerialNotAPortName), {{"name", name}})});
     }
     if (io_event_ == nullptr) {
         return fail("CreateEvent");
@@ -319,7 +321,7 @@ bool Win32SerialDevice::set_line_settings(const LineSettings& settings) {
     }
     LineSettings expected = line_settings_of(dcb);
     if (taken != expected) {
-        return fail_with("SetCommState", "the driver did not take the line settings");
+        return fail_with("SetCommState", TextId::WinSerialSettingsNotTaken);
     }
     return true;
 }
@@ -450,8 +452,8 @@ bool Win32SerialDevice::fail(const char* call) {
     return record(SerialError{call, errno_of(code), system_message(code)});
 }
 
-bool Win32SerialDevice::fail_with(const char* call, const char* reason) {
-    return record(SerialError{call, 0, gone_ ? kDeviceGone : reason});
+bool Win32SerialDevice::fail_with(const char* call, TextId reason) {
+    return record(SerialError{call, 0, std::string(text(gone_ ? kDeviceGone : reason))});
 }
 
 bool Win32SerialDevice::record(SerialError error) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/serial_device.h"
+#include "resources/texts.h"
 
 namespace vl::win32 {
 
@@ -76,7 +77,7 @@ class Win32SerialDevice : public SerialDevice {
     bool escape(const char* call, unsigned code);
 
     bool fail(const char* call);  // with GetLastError
-    bool fail_with(const char* call, const char* reason);
+    bool fail_with(const char* call, TextId reason);
     bool record(SerialError error);
     void trace(const std::string& event) const;
 
