@@ -2,6 +2,7 @@
 
 #include "app/language_setting.h"
 #include "core/filled_text.h"
+#include "core/lang_flag.h"
 
 namespace vl::win32gui {
 namespace {
@@ -20,16 +21,14 @@ StartAnswer usage_error(std::string_view why) {
 
 WindowStart read_window_start(const std::vector<std::string>& arguments) {
     WindowStart start;
-    std::optional<std::string> lang_flag;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--simulate") {
             start.simulate = true;
         } else if (argument == kLangFlag) {
-            // Without its value the flag names no language, which the choice refuses.
-            lang_flag = i + 1 < arguments.size() ? arguments[++i] : std::string();
+            ++i;  // its value
         } else if (argument.starts_with(std::string(kLangFlag) + "=")) {
-            lang_flag = argument.substr(kLangFlag.size() + 1);
+            continue;
         } else if (asks_for_help(argument)) {
             start.answer = StartAnswer{std::string(text(TextId::WinUsage)), false, 0};
             return start;
@@ -39,7 +38,11 @@ WindowStart read_window_start(const std::vector<std::string>& arguments) {
             return start;
         }
     }
-    LanguageStart chosen = language_at_start(lang_flag);
+    std::optional<std::string> flag = lang_flag(arguments);
+    if (!flag && !arguments.empty() && arguments.back() == kLangFlag) {
+        flag = "";  // without its value the flag names no language, which the choice refuses
+    }
+    LanguageStart chosen = language_at_start(flag);
     if (!chosen.refusal.empty()) {
         start.answer = usage_error(
             filled_text(text(TextId::WinLanguageRefused), {{"refusal", chosen.refusal}}));

@@ -28,7 +28,7 @@ TEST(WindowStart, TheCommandLineOpensTheWindowInItsLanguageOrAnswersInABox) {
         {{"--simulate", "--lang", "en"}, true, Language::English, -1, ""},
         {{"--lang=en", "--simulate"}, true, Language::English, -1, ""},
         {{"--lang", "de"}, false, Language::German, -1, ""},
-        {{"--lang", "en", "--lang", "de"}, false, Language::German, -1, ""},
+        {{"--lang", "en", "--lang", "de"}, false, Language::English, -1, ""},  // the first counts
         {{"--help"}, false, Language::German, 0, usage},
         {{"--lang", "en", "/?"}, false, Language::German, 0, usage},
         {{"--lang", "en", "--simulat"},
