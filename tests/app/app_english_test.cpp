@@ -25,33 +25,15 @@
 #include "tests/app/no_port.h"
 #include "tests/params/params_rig.h"
 #include "tests/posix/pty_port.h"
-#include "tests/support/german_text.h"
+#include "tests/support/language_flows.h"
 #include "tests/support/still_clock.h"
 
 namespace vl {
 namespace {
 
-// What one run of a flow showed: one line a box ("caption: text | detail"), then every other
-// text the user saw.
-struct Shown {
-    std::vector<std::string> boxes;
-    std::vector<std::string> other;
-    std::string all() const {
-        std::string text;
-        for (const auto& part : {boxes, other}) {
-            for (const std::string& line : part) {
-                text += line + "\n";
-            }
-        }
-        return text;
-    }
-};
-
-void note_boxes(const headless::ScriptedDesktop& desktop, Shown& shown) {
-    for (const auto& box : desktop.messages()) {
-        shown.boxes.push_back(box.caption + ": " + box.text + " | " + box.detail);
-    }
-}
+using test::note_boxes;
+using test::Shown;
+using Flow = test::LanguageFlow;
 
 // Every text a dialog shows as it stands: its caption, each control's text and list entries.
 void note_dialog(const headless::HeadlessForm& dialog, Shown& shown) {
@@ -249,13 +231,6 @@ Shown status_details() {
     return shown;
 }
 
-struct Flow {
-    const char* name;
-    std::function<Shown()> run;
-    std::vector<std::string> facts;    // shown in both languages
-    std::vector<std::string> english;  // shown in English
-};
-
 TEST(AppInEnglish, EveryDialogAndMenuShowsNoGermanAndKeepsItsFacts) {
     const Flow flows[] = {
         {"help menu",
@@ -296,24 +271,7 @@ TEST(AppInEnglish, EveryDialogAndMenuShowsNoGermanAndKeepsItsFacts) {
           "Values no longer current", "Parameter set not kept: /home/karl"}},
     };
     for (const Flow& flow : flows) {
-        SCOPED_TRACE(flow.name);
-        const Shown german = flow.run();
-        Shown english;
-        {
-            LanguageScope scope(Language::English);
-            english = flow.run();
-        }
-        EXPECT_NE(test::german_in(german.all()), "") << german.all();
-        EXPECT_EQ(test::german_in(english.all()), "") << english.all();
-        EXPECT_EQ(english.boxes.size(), german.boxes.size()) << english.all();
-        EXPECT_EQ(english.other.size(), german.other.size()) << english.all();
-        for (const std::string& fact : flow.facts) {
-            EXPECT_NE(german.all().find(fact), std::string::npos) << fact << "\n" << german.all();
-            EXPECT_NE(english.all().find(fact), std::string::npos) << fact << "\n" << english.all();
-        }
-        for (const std::string& text : flow.english) {
-            EXPECT_NE(english.all().find(text), std::string::npos) << text << "\n" << english.all();
-        }
+        test::expect_german_then_english(flow);
     }
     EXPECT_EQ(current_language(), Language::German);
 }

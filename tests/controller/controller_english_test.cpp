@@ -24,12 +24,15 @@
 #include "tests/app/no_port.h"
 #include "tests/controller/settings_fixture.h"
 #include "tests/support/chosen_port.h"
-#include "tests/support/german_text.h"
+#include "tests/support/language_flows.h"
 #include "tests/support/sim_options.h"
 #include "tests/support/still_clock.h"
 
 namespace vl {
 namespace {
+
+using test::Shown;
+using Flow = test::LanguageFlow;
 
 // The main form, noting each text its StatusField shows when it is painted.
 class StatusNotingForm : public headless::HeadlessForm {
@@ -45,27 +48,9 @@ class StatusNotingForm : public headless::HeadlessForm {
     std::vector<std::string> painted;
 };
 
-// What one run of a flow showed: one line a box ("caption: text | detail"), then the
-// StatusField's texts and any message the flow leaves for its caller to show.
-struct Shown {
-    std::vector<std::string> boxes;
-    std::vector<std::string> other;
-    std::string all() const {
-        std::string text;
-        for (const auto& part : {boxes, other}) {
-            for (const std::string& line : part) {
-                text += line + "\n";
-            }
-        }
-        return text;
-    }
-};
-
 Shown boxes_of(const headless::ScriptedDesktop& desktop) {
     Shown shown;
-    for (const auto& box : desktop.messages()) {
-        shown.boxes.push_back(box.caption + ": " + box.text + " | " + box.detail);
-    }
+    test::note_boxes(desktop, shown);
     return shown;
 }
 
@@ -224,12 +209,6 @@ Shown identity_refusals() {
     return shown;
 }
 
-struct Flow {
-    const char* name;
-    std::function<Shown()> run;
-    std::vector<std::string> facts;  // shown in both languages
-};
-
 TEST(ControllerInEnglish, EveryFlowShowsItsBoxesWithoutGermanAndWithTheSameFacts) {
     const Flow flows[] = {
         {"values not read",
@@ -281,21 +260,7 @@ TEST(ControllerInEnglish, EveryFlowShowsItsBoxesWithoutGermanAndWithTheSameFacts
         {"identity refused", identity_refusals, {}},
     };
     for (const Flow& flow : flows) {
-        SCOPED_TRACE(flow.name);
-        const Shown german = flow.run();
-        Shown english;
-        {
-            LanguageScope scope(Language::English);
-            english = flow.run();
-        }
-        EXPECT_NE(test::german_in(german.all()), "") << german.all();
-        EXPECT_EQ(test::german_in(english.all()), "") << english.all();
-        EXPECT_EQ(english.boxes.size(), german.boxes.size()) << english.all();
-        EXPECT_EQ(english.other.size(), german.other.size()) << english.all();
-        for (const std::string& fact : flow.facts) {
-            EXPECT_NE(german.all().find(fact), std::string::npos) << fact << "\n" << german.all();
-            EXPECT_NE(english.all().find(fact), std::string::npos) << fact << "\n" << english.all();
-        }
+        test::expect_german_then_english(flow);
     }
     EXPECT_EQ(current_language(), Language::German);
 }
