@@ -54,6 +54,10 @@ TEST(TextCatalogue, EveryIdHasBothTextsWithTheSamePlaceholders) {
         EXPECT_EQ(named_slots(entry.german), named_slots(entry.english));
         EXPECT_EQ(text_in(Language::German, entry.id), entry.german);
         EXPECT_EQ(text_in(Language::English, entry.id), entry.english);
+        for (const std::string_view letter : {"ä", "ö", "ü", "Ä", "Ö", "Ü", "ß"}) {
+            EXPECT_EQ(entry.english.find(letter), std::string_view::npos)
+                << "the English text holds a letter only German writes";
+        }
     }
 }
 
