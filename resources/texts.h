@@ -54,6 +54,10 @@ struct Text {
     operator std::string_view() const { return text(id); }
     const char* c_str() const { return text(id).data(); }
     std::string str() const { return std::string(text(id)); }
+    // Compares with a text as shown (std::string and std::string_view on either side).
+    friend bool operator==(const Text& catalogued, std::string_view shown) {
+        return std::string_view(catalogued) == shown;
+    }
 };
 
 inline std::string operator+(std::string left, Text right) {

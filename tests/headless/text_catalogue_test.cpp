@@ -77,6 +77,8 @@ TEST(TextCatalogue, TheLanguageOfTheRunPicksTheColumnAndAScopePutsItBack) {
         LanguageScope english(Language::English);
         EXPECT_EQ(text(entry.id), entry.english);
         EXPECT_EQ(std::string_view(Text{entry.id}), entry.english);
+        EXPECT_TRUE(std::string(entry.english) == Text{entry.id});
+        EXPECT_FALSE(Text{entry.id} == entry.german);
         EXPECT_EQ(in_current_language("Lesen", "Read"), "Read");
         EXPECT_EQ(in_current_language("Varlo-Setup", ""), "Varlo-Setup");
     }
