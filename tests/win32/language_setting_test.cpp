@@ -11,31 +11,11 @@
 #include <string>
 
 #include "tests/win32/temp_folder.h"
+#include "tests/win32/variable_scope.h"
 #include "win32/wide_text.h"
 
 namespace vl::win32 {
 namespace {
-
-// A variable of the C runtime's environment (where the program reads it) for the life of the
-// object; put back after.
-class VariableScope {
-  public:
-    VariableScope(const wchar_t* name, const std::wstring& value) : name_(name) {
-        if (const wchar_t* before = _wgetenv(name)) {
-            before_ = before;
-        }
-        set(value);
-    }
-    ~VariableScope() { set(before_.value_or(L"")); }
-    VariableScope(const VariableScope&) = delete;
-    VariableScope& operator=(const VariableScope&) = delete;
-
-    void set(const std::wstring& value) const { _wputenv_s(name_, value.c_str()); }
-
-  private:
-    const wchar_t* name_;
-    std::optional<std::wstring> before_;
-};
 
 bool is_file(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(to_wide(path).c_str());

@@ -1,7 +1,8 @@
 // The whole program through the real Win32 window over the simulated controller: "Lesen" fills
 // the form exactly as it fills the in-memory form, a Write that its checks refuse shows the
 // refusal in a box owned by the main window, and "Ende" ends the program. In English neither
-// the window after the Read nor the box, its buttons among them, shows German. Also saves a picture
+// the window after the Read nor the box, its buttons among them, shows German. The language
+// chosen under Optionen is kept for the next start. Also saves a picture
 // of the main window as the Read leaves it (in the build tree; `make windows-screenshot` puts it
 // into docs/ for the README).
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/language_setting.h"
 #include "app/shell.h"
 #include "core/program_state.h"
 #include "headless/headless_form.h"
@@ -24,6 +26,8 @@
 #include "resources/texts.h"
 #include "sim/simulator.h"
 #include "tests/support/german_text.h"
+#include "tests/win32/temp_folder.h"
+#include "tests/win32/variable_scope.h"
 #include "tests/win32gui/window_texts.h"
 #include "win32gui/wide_text.h"
 #include "win32gui/win32_desktop.h"
@@ -130,6 +134,8 @@ struct SeenBox {
 struct Win32User {
     ProgramState* state = nullptr;
     std::function<void(Win32DialogWindow&)> script;
+    // Acts in a dialog the program opens instead of closing it as a box; false for a box.
+    std::function<bool(HWND dialog)> in_dialog;
     bool acted = false;
     std::vector<SeenBox> boxes;
 };
@@ -146,6 +152,9 @@ BOOL CALLBACK close_box(HWND window, LPARAM) {
     wchar_t kind[16] = {};
     GetClassNameW(window, kind, 16);
     if (window == main || std::wstring_view(kind) != L"#32770" || !IsWindowVisible(window)) {
+        return TRUE;
+    }
+    if (current_user->in_dialog && current_user->in_dialog(window)) {
         return TRUE;
     }
     wchar_t text[512] = {};
@@ -219,7 +228,8 @@ void save_picture(HWND window, const std::wstring& path) {
 
 // Runs the program in its window over a fresh simulator, the script acting once the main window
 // stands; the boxes closed meanwhile. The program ends with 0 and leaves no main window.
-std::vector<SeenBox> run_in_window(const std::function<void(Win32DialogWindow&)>& script) {
+std::vector<SeenBox> run_in_window(const std::function<void(Win32DialogWindow&)>& script,
+                                   decltype(Win32User::in_dialog) in_dialog = {}) {
     FreshStartDirectory start_directory;
     sim::Simulator simulator;
     Win32Desktop desktop;
@@ -227,6 +237,7 @@ std::vector<SeenBox> run_in_window(const std::function<void(Win32DialogWindow&)>
     Win32User user;
     user.state = &state;
     user.script = script;
+    user.in_dialog = std::move(in_dialog);
     current_user = &user;
     const UINT_PTR act = SetTimer(nullptr, 0, 20, act_when_shown);
     const UINT_PTR boxes = SetTimer(nullptr, 0, 20, look_for_boxes);
@@ -292,6 +303,38 @@ TEST(Win32Program, InEnglishTheWindowAfterAReadAndTheWriteChecksBoxShowNoGerman)
     for (const std::string& text : shown) {
         EXPECT_EQ(test::german_in(text), "") << text;
     }
+}
+
+// Optionen > Sprache / Language in the window: English chosen and OK, the box says in English
+// that it counts from the next start, and the next start speaks English.
+TEST(Win32Program, TheLanguageChosenUnderOptionenIsKeptForTheNextStart) {
+    const win32::TempFolder config;
+    const win32::VariableScope app_data(L"APPDATA", to_wide(config.path()));
+    const win32::VariableScope variable(L"VLSETUP_LANG", L"");
+    bool chose = false;
+    const std::vector<SeenBox> boxes = run_in_window(
+        [](Win32DialogWindow& window) {
+            SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(ids::kMenuLanguage, 0), 0);
+            click(window, ids::kCancel);
+        },
+        [&](HWND dialog) {
+            // Known by its choice: the box after it has the same caption.
+            if (GetDlgItem(dialog, ids::kLanguageEnglish) == nullptr) {
+                return false;
+            }
+            if (!chose) {
+                SendMessageW(GetDlgItem(dialog, ids::kLanguageEnglish), BM_CLICK, 0, 0);
+                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(ids::kOk, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, ids::kOk)));
+                chose = true;
+            }
+            return true;
+        });
+    EXPECT_TRUE(chose) << "the language dialog never showed";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, text_in(Language::English, TextId::LanguageNextStart));
+    EXPECT_TRUE(boxes[0].owned_by_main_window);
+    EXPECT_EQ(language_at_start(std::nullopt).language, Language::English);
 }
 
 }  // namespace
