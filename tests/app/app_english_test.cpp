@@ -25,6 +25,7 @@
 #include "tests/app/no_port.h"
 #include "tests/params/params_rig.h"
 #include "tests/posix/pty_port.h"
+#include "tests/support/ftdi_adapter.h"
 #include "tests/support/language_flows.h"
 #include "tests/support/still_clock.h"
 
@@ -182,13 +183,7 @@ class FixedInventory : public PortInventory {
     std::vector<SerialAdapter> adapters;
 };
 
-const SerialAdapter kAdapter{"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0",
-                             "/dev/ttyUSB0",
-                             "FTDI",
-                             "FT232R USB UART",
-                             "A1B2C3",
-                             "0403",
-                             "6001"};
+const SerialAdapter& kAdapter = test::kFtdiAdapter;
 
 // The dialog as it opens, then a typed adapter (none chosen) and the chosen one assigned, which
 // the ports file refuses.

@@ -22,6 +22,7 @@
 #include "resources/ids.h"
 #include "tests/app/no_port.h"
 #include "tests/posix/device_fixtures.h"
+#include "tests/support/ftdi_adapter.h"
 #include "tests/support/still_clock.h"
 
 namespace vl {
@@ -51,13 +52,7 @@ class StandInInventory : public PortInventory {
     std::vector<SerialAdapter> adapters;
 };
 
-const SerialAdapter kFtdi{"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0",
-                          "/dev/ttyUSB0",
-                          "FTDI",
-                          "FT232R USB UART",
-                          "A1B2C3",
-                          "0403",
-                          "6001"};
+const SerialAdapter& kFtdi = test::kFtdiAdapter;
 const SerialAdapter kBare{
     "/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0", "/dev/ttyUSB1", "", "", "", "1a86", "7523"};
 

@@ -24,6 +24,7 @@
 #include "tests/app/no_port.h"
 #include "tests/controller/settings_fixture.h"
 #include "tests/support/chosen_port.h"
+#include "tests/support/ftdi_adapter.h"
 #include "tests/support/language_flows.h"
 #include "tests/support/sim_options.h"
 #include "tests/support/still_clock.h"
@@ -123,13 +124,7 @@ class FactsInventory : public PortInventory {
     std::vector<SerialAdapter> adapters;
 };
 
-const SerialAdapter kAdapter{"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0",
-                             "/dev/ttyUSB0",
-                             "FTDI",
-                             "FT232R USB UART",
-                             "A1B2C3",
-                             "0403",
-                             "6001"};
+const SerialAdapter& kAdapter = test::kFtdiAdapter;
 
 DeviceFacts dialout(bool listed_in_group = false, bool group_may_use = true) {
     DeviceFacts facts;

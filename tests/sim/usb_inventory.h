@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "platform/port_inventory.h"
+#include "tests/support/ftdi_adapter.h"
 
 namespace vl::sim::test {
 
 class ConverterOnCom1 : public PortInventory {
   public:
-    std::vector<SerialAdapter> serial_adapters() const override {
-        return {{"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0", "/dev/ttyUSB0",
-                 "FTDI", "FT232R USB UART", "A1B2C3", "0403", "6001"}};
-    }
+    std::vector<SerialAdapter> serial_adapters() const override { return {vl::test::kFtdiAdapter}; }
     std::string device_path_for(const std::string& name) const override {
         return name == "COM1" ? "/dev/ttyUSB0" : "";
     }
