@@ -3,6 +3,8 @@
 
 #include "win32gui/win32_dialog_window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "resources/ids.h"
@@ -29,7 +31,77 @@ void fit_frame_to_template(HWND window, const DialogTemplate& dialog) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The kinds whose text stands on one line in their own place.
+bool has_one_line_text(const ControlTemplate& control) {
+    switch (control.kind) {
+        case ControlKind::Check:
+        case ControlKind::Radio:
+        case ControlKind::AutoRadio:
+        case ControlKind::Button:
+        case ControlKind::DefaultButton:
+            return true;
+        case ControlKind::Label:
+            return shown_text(control).find('\n') == std::string_view::npos;
+        default:
+            return false;
+    }
+}
+
+// The smallest font a text is shrunk to, as a share of the window's.
+constexpr double kSmallestFontShare = 0.85;
+
+bool contains(const DialogRect& outer, const DialogRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// A length in horizontal dialog units as pixels of this dialog.
+int dialog_x(HWND dialog, int units) {
+    RECT r{0, 0, units, 0};
+    MapDialogRect(dialog, &r);
+    return r.right;
+}
+
+RECT place_in_parent(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 }  // namespace
+
+// The width a control's text takes in the control's font, with what the control draws beside
+// it: the box of a check box or radio button, the frame of a button.
+int needed_text_width(HWND control, ControlKind kind) {
+    const std::wstring text = window_text(control);
+    HDC dc = GetDC(control);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    const HGDIOBJ old_font = SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FONT));
+    RECT r{0, 0, 0, 0};
+    const UINT prefix = kind == ControlKind::Label ? DT_NOPREFIX : 0;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_SINGLELINE | prefix);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old_font);
+    ReleaseDC(control, dc);
+    const int width = r.right - r.left;
+    switch (kind) {
+        case ControlKind::Check:
+        case ControlKind::Radio:
+        case ControlKind::AutoRadio:
+            // The box is as high as the font, a space from the text, and the focus frame.
+            return width + metrics.tmHeight + metrics.tmAveCharWidth + 2;
+        case ControlKind::Button:
+        case ControlKind::DefaultButton:
+            // The frame and focus rectangle on both sides.
+            return width + 2 * GetSystemMetrics(SM_CXEDGE) + 6;
+        default:
+            return width;
+    }
+}
 
 Win32DialogWindow::Win32DialogWindow(int dialog_id, DialogHandler* handler)
     : dialog_id_(dialog_id), template_(find_dialog_template(dialog_id)), handler_(handler) {}
@@ -80,6 +152,7 @@ INT_PTR Win32DialogWindow::handle_message(UINT message, WPARAM wparam, LPARAM lp
         case WM_NCDESTROY:
             SetWindowLongPtrW(window_, DWLP_USER, 0);
             window_ = nullptr;
+            free_smaller_fonts();
             return FALSE;
         default:
             return FALSE;
@@ -89,11 +162,20 @@ INT_PTR Win32DialogWindow::handle_message(UINT message, WPARAM wparam, LPARAM lp
 void Win32DialogWindow::on_init_dialog(HWND window) {
     window_ = window;
     put_menu_on();
+    fit_texts();
     // Enter sends the template's command: its default button, or OK where it has none.
     SendMessageW(window_, DM_SETDEFID, static_cast<WPARAM>(enter_command(*template_)), 0);
     if (handler_ != nullptr) {
         handler_->on_init(*this);
     }
+}
+
+// The controls that use these fonts are gone with the window.
+void Win32DialogWindow::free_smaller_fonts() {
+    for (HFONT font : smaller_fonts_) {
+        DeleteObject(font);
+    }
+    smaller_fonts_.clear();
 }
 
 void Win32DialogWindow::put_menu_on() {
@@ -108,6 +190,85 @@ void Win32DialogWindow::put_menu_on() {
     }
     SetMenu(window_, menu_);  // the window destroys its menu with itself
     fit_frame_to_template(window_, *template_);
+}
+
+// The places were made for the German texts; an English one may be longer. A control whose
+// text does not fit takes the free room to its right, up to the next control beside it or the
+// edge of its group box.
+void Win32DialogWindow::fit_texts() {
+    HWND child = GetWindow(window_, GW_CHILD);
+    std::vector<HWND> children;
+    for (; child != nullptr && children.size() < template_->controls.size();
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const ControlTemplate& c = template_->controls[i];
+        // A German text stands in the place made for it, as it always has.
+        if (!has_one_line_text(c) || shown_text(c) == c.german) {
+            continue;
+        }
+        const RECT place = place_in_parent(children[i]);
+        const int needed = needed_text_width(children[i], c.kind);
+        if (needed <= place.right - place.left) {
+            continue;
+        }
+        const int room = free_right_edge(children, i) - place.left;
+        const int width = std::min(needed, room);
+        SetWindowPos(children[i], nullptr, 0, 0, width, place.bottom - place.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (needed > width) {
+            shrink_font_to_fit(children[i], c.kind, width);
+        }
+    }
+}
+
+// What still does not fit is written in a font up to 15% smaller: still read at a glance.
+void Win32DialogWindow::shrink_font_to_fit(HWND child, ControlKind kind, int width) {
+    LOGFONTW face{};
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+    if (font == nullptr || GetObjectW(font, sizeof(face), &face) == 0 || face.lfHeight == 0) {
+        return;
+    }
+    const int sign = face.lfHeight < 0 ? -1 : 1;
+    const int full = sign * face.lfHeight;
+    const auto smallest = static_cast<int>(std::lround(full * kSmallestFontShare));
+    for (int height = full - 1; height >= smallest; --height) {
+        face.lfHeight = sign * height;
+        HFONT smaller = CreateFontIndirectW(&face);
+        if (smaller == nullptr) {
+            return;
+        }
+        smaller_fonts_.push_back(smaller);
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(smaller), TRUE);
+        if (needed_text_width(child, kind) <= width) {
+            return;
+        }
+    }
+}
+
+// The right edge a control may reach: the left edge of the nearest control beside it on its
+// right (visible or not: a hidden one may show later), else the inner edge of its group box,
+// else the window's.
+int Win32DialogWindow::free_right_edge(const std::vector<HWND>& children, std::size_t index) const {
+    const ControlTemplate& c = template_->controls[index];
+    const RECT place = place_in_parent(children[index]);
+    const int margin = dialog_x(window_, 2);
+    const ControlTemplate* group = c.group != kNoGroup ? control(c.group) : nullptr;
+    RECT client{};
+    GetClientRect(window_, &client);
+    int edge = client.right - margin;
+    if (group != nullptr && contains(group->place, c.place)) {
+        edge = dialog_x(window_, group->place.x + group->place.width) - margin;
+    }
+    for (std::size_t j = 0; j < children.size(); ++j) {
+        const RECT other = place_in_parent(children[j]);
+        if (j != index && template_->controls[j].kind != ControlKind::GroupBox &&
+            other.left > place.left && other.top < place.bottom && other.bottom > place.top) {
+            edge = std::min(edge, static_cast<int>(other.left) - 1);
+        }
+    }
+    return std::max(edge, static_cast<int>(place.right));
 }
 
 const ControlTemplate* Win32DialogWindow::control(int id) const {

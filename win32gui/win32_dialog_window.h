@@ -9,11 +9,16 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/dialog_window.h"
 #include "resources/templates.h"
 
 namespace vl::win32gui {
+
+// The width a control's one-line text needs in the control's font, with the box of a check box
+// or radio button and the frame of a button; for a label its text alone.
+int needed_text_width(HWND control, ControlKind kind);
 
 class Win32DialogWindow : public DialogWindow {
   public:
@@ -58,6 +63,10 @@ class Win32DialogWindow : public DialogWindow {
     INT_PTR handle_message(UINT message, WPARAM wparam, LPARAM lparam);
     void on_init_dialog(HWND window);
     void put_menu_on();
+    void fit_texts();
+    void shrink_font_to_fit(HWND child, ControlKind kind, int width);
+    void free_smaller_fonts();
+    int free_right_edge(const std::vector<HWND>& children, std::size_t index) const;
     void on_command(WPARAM wparam, LPARAM lparam);
     void on_list_typed(int id);
     void send_command(int command);
@@ -69,6 +78,8 @@ class Win32DialogWindow : public DialogWindow {
     DialogHandler* handler_;
     HWND window_ = nullptr;
     HMENU menu_ = nullptr;
+    // Fonts made for texts that did not fit in the window's, deleted with the window.
+    std::vector<HFONT> smaller_fonts_;
     bool ended_ = false;
     // Commands of this window that are running (a command may dispatch events), and a close
     // box pressed meanwhile, sent as command 2 when they have ended.

@@ -127,6 +127,44 @@ TEST(Win32Dialogs, EveryControlOfEveryTemplateHasItsClassStyleTextAndPlace) {
     }
 }
 
+bool has_one_line_text(const ControlTemplate& control) {
+    return control.kind == ControlKind::Check || control.kind == ControlKind::Radio ||
+           control.kind == ControlKind::AutoRadio || control.kind == ControlKind::Button ||
+           control.kind == ControlKind::DefaultButton ||
+           (control.kind == ControlKind::Label &&
+            shown_text(control).find('\n') == std::string_view::npos);
+}
+
+// The places were made for the German texts (the test above keeps them as they are): in
+// English every one-line text that differs from the German fits its control as the window shows
+// it, and a control made wider stays inside its group box.
+TEST(Win32Dialogs, EveryEnglishOneLineTextFitsItsControl) {
+    LanguageScope english(Language::English);
+    for (const int dialog_id : dialog_template_ids()) {
+        SCOPED_TRACE("dialog " + std::to_string(dialog_id));
+        const DialogTemplate& templ = *find_dialog_template(dialog_id);
+        RecordingHandler handler;
+        run_dialog_script(dialog_id, handler, [&](Win32DialogWindow& window) {
+            HWND child = GetWindow(window.handle(), GW_CHILD);
+            for (const ControlTemplate& control : templ.controls) {
+                ASSERT_NE(child, nullptr);
+                const RECT place = place_in_dialog(window.handle(), child);
+                if (has_one_line_text(control) && control.english != control.german) {
+                    EXPECT_LE(needed_text_width(child, control.kind), place.right - place.left)
+                        << control.english;
+                }
+                const ControlTemplate* group =
+                    control.group != kNoGroup ? find_control(templ, control.group) : nullptr;
+                if (group != nullptr) {
+                    EXPECT_LE(place.right, in_pixels(window.handle(), group->place).right)
+                        << control.english;
+                }
+                child = GetWindow(child, GW_HWNDNEXT);
+            }
+        });
+    }
+}
+
 TEST(Win32Dialogs, TheMainWindowHasItsMenuWithTextsAndGreyedItems) {
     const MenuTemplate& templ = *find_menu_template(ids::kMainMenu);
     RecordingHandler handler;
