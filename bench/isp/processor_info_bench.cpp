@@ -28,6 +28,7 @@
 #include <string>
 
 #include "app/shell.h"
+#include "bench/real_time_report.h"
 #include "core/program_state.h"
 #include "headless/headless_form.h"
 #include "headless/scripted_desktop.h"
@@ -162,20 +163,9 @@ void BM_ProcessorInfo(benchmark::State& bench) {
         return;
     }
     const double wall_ms = rounds > 0 ? total_ms / static_cast<double>(rounds) : 0;
-    const double floor = floor_ms(program.state, program.sim.options().costs);
-    const double ratio = wall_ms / floor;
-    const double share = virtual_ms / wall_ms;
-    bench.counters["wall_ms"] = wall_ms;
-    bench.counters["floor_ms"] = floor;
-    bench.counters["ratio"] = ratio;
-    bench.counters["virtual_ms"] = virtual_ms;
-    bench.counters["virtual_share"] = share;
-    char label[160];
-    std::snprintf(label, sizeof label,
-                  "floor ratio %.3f against %.2f: %s; virtual %.3f of wall against %.2f: %s", ratio,
-                  kTargetRatio, ratio <= kTargetRatio ? "within" : "ABOVE", share,
-                  kVirtualShareGoal, share >= kVirtualShareGoal ? "within" : "BELOW");
-    bench.SetLabel(label);
+    vl::bench::report_against_floor(bench, wall_ms,
+                                    floor_ms(program.state, program.sim.options().costs),
+                                    virtual_ms, kTargetRatio, kVirtualShareGoal);
 }
 
 BENCHMARK(BM_ProcessorInfo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/real_time_report.h"
 #include "core/program_state.h"
 #include "headless/headless_form.h"
 #include "headless/scripted_desktop.h"
@@ -162,39 +163,19 @@ void run_reads(benchmark::State& bench, Program& program, double floor_ms) {
         }
     }
     const double wall_ms = rounds > 0 ? total_ms / static_cast<double>(rounds) : 0;
-    const double ratio = wall_ms / floor_ms;
     const double virtual_ms = virtual_reads_ms(program.sim.options());
     if (virtual_ms < 0) {
         bench.SkipWithError("the reads in virtual time failed");
         return;
     }
-    const double share = virtual_ms / wall_ms;
     bench.counters["reads"] = static_cast<double>(addresses.size());
-    bench.counters["wall_ms"] = wall_ms;
-    bench.counters["floor_ms"] = floor_ms;
-    bench.counters["ratio"] = ratio;
-    bench.counters["virtual_ms"] = virtual_ms;
-    bench.counters["virtual_share"] = share;
-    char label[160];
-    std::snprintf(label, sizeof label,
-                  "floor ratio %.3f against %.2f: %s; virtual %.3f of wall against %.2f: %s", ratio,
-                  kTargetRatio, ratio <= kTargetRatio ? "within" : "ABOVE", share,
-                  kVirtualShareGoal, share >= kVirtualShareGoal ? "within" : "BELOW");
-    bench.SetLabel(label);
-}
-
-vl::sim::SimOptions real_time(vl::sim::ControllerConfig controller, vl::sim::Wiring wiring) {
-    vl::sim::SimOptions options;
-    options.real_time = true;
-    options.program_has_own_clock = true;
-    options.controller = std::move(controller);
-    options.wiring = wiring;
-    options.record_trace = false;
-    return options;
+    vl::bench::report_against_floor(bench, wall_ms, floor_ms, virtual_ms, kTargetRatio,
+                                    kVirtualShareGoal);
 }
 
 void BM_ReadCellsUart(benchmark::State& bench) {
-    Program program(real_time(vl::sim::presets::full_featured(), vl::sim::Wiring::UartLink));
+    Program program(
+        vl::bench::real_time_options(vl::sim::presets::full_featured(), vl::sim::Wiring::UartLink));
     if (vl::connect_controller(program.state) != vl::ConnectResult::Connected ||
         program.state.link_mode != vl::LinkMode::UartLink) {
         bench.SkipWithError("no UART link");
@@ -204,7 +185,8 @@ void BM_ReadCellsUart(benchmark::State& bench) {
 }
 
 void BM_ReadCellsSpi(benchmark::State& bench) {
-    Program program(real_time(vl::sim::presets::spi_only(), vl::sim::Wiring::SpiAdapter));
+    Program program(
+        vl::bench::real_time_options(vl::sim::presets::spi_only(), vl::sim::Wiring::SpiAdapter));
     if (vl::connect_controller(program.state) != vl::ConnectResult::Connected ||
         program.state.link_mode != vl::LinkMode::SpiLink) {
         bench.SkipWithError("no SPI link");

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/real_time_report.h"
 #include "bench/update_files.h"
 #include "core/program_state.h"
 #include "headless/headless_form.h"
@@ -160,12 +161,7 @@ void run_updates(benchmark::State& bench, vl::sim::ControllerConfig controller,
     vl::bench::BenchDirectory directory{"vl_update_bench"};
     const std::string path = directory.put("V1011-1012.upd", vl::bench::plain_update_file(bytes));
     directory.put("vlsetup.cfg", "COM1");
-    vl::sim::SimOptions options;
-    options.real_time = true;
-    options.program_has_own_clock = true;
-    options.controller = std::move(controller);
-    options.wiring = wiring;
-    options.record_trace = false;
+    vl::sim::SimOptions options = vl::bench::real_time_options(std::move(controller), wiring);
     double pass_s = 0;
     double floor_per_s = 0;
     for (auto _ : bench) {
